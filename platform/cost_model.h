@@ -1,0 +1,33 @@
+// The period PC's drawing speed, as virtual time charged per platform call.
+//
+// Animations without Delay calls were paced by how fast the machine drew, so
+// every drawing call costs virtual time: a fixed cost per call plus a cost per
+// pixel written. Back ends sleep when virtual time runs ahead of the real
+// clock, so those animations keep the period pace on any machine.
+//
+// Calibration:
+// - EGA/VGA class (a 286/386 with VGA): a frame that puts four photon images
+//   (79 x 37 pixels, 2923 pixels each) costs 4 x (40 + 2923 x 0.84) us,
+//   about 10 ms, so a 50-frame loop takes about 0.5 s.
+// - CGA class (an 8088 PC): the CGA animations plot about 80 single pixels a
+//   frame with PutPixel and have no delays; 80 x (90 + 1 x 10) us = 8 ms a
+//   frame gives about 2 s for 250 frames.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+struct CostModel {
+  std::int64_t call_us;  // every charged call
+  double pixel_us;       // every pixel written
+  std::int64_t poll_us;  // a KeyPressed poll
+  std::int64_t cost(long pixels) const {
+    return call_us + static_cast<std::int64_t>(static_cast<double>(pixels) * pixel_us);
+  }
+};
+
+inline constexpr CostModel kCostVga{40, 0.84, 20};
+inline constexpr CostModel kCostCga{90, 10.0, 50};
+
+}  // namespace qm

@@ -1,0 +1,30 @@
+// Console operations: keyboard, speaker, timing, standard output, exit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// Blocking key read without echo; an extended key gives 0, then its scan code.
+char ReadKey();
+// Is a key waiting? Never blocks and never consumes the key.
+bool KeyPressed();
+// Waits for a line ended by Enter and returns it (callers ignore it).
+std::string ReadLn();
+void Delay(unsigned ms);
+void Sound(unsigned hz);
+void NoSound();
+void WriteLn(std::string_view line);
+// Ends the program with an exit code (unwinds the program's stack).
+[[noreturn]] void Halt(int code);
+
+// The standard library's upper-casing of one character (ASCII letters only).
+constexpr char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Scan codes of the extended keys, as ReadKey delivers them after a 0.
+inline constexpr char ScanHome = 71, ScanUp = 72, ScanPgUp = 73, ScanLeft = 75, ScanRight = 77,
+                      ScanEnd = 79, ScanDown = 80, ScanPgDn = 81, ScanIns = 82, ScanDel = 83,
+                      ScanF1 = 59, ScanF10 = 68;
+
+}  // namespace qm

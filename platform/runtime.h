@@ -1,0 +1,99 @@
+// The platform layer's state for one run of the program: framebuffer,
+// graphics state, virtual clock, trace and transcript sinks. Front ends and
+// tests create a Runtime over a back end and run the program in it; program
+// code never sees this header.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <set>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/cost_model.h"
+#include "platform/raster.h"
+#include "platform/text_render.h"
+
+namespace qm {
+
+// Thrown by Halt(); caught by Runtime::run.
+struct ProgramExit {
+  int code;
+};
+
+struct RunOptions {
+  std::ostream* trace = nullptr;       // call trace; nullptr: none
+  std::set<std::string> trace_ops;     // empty: every operation except PutPixel
+  std::ostream* transcript = nullptr;  // text pages; nullptr: none
+  int fail_registration = 0;           // test hook: the n-th registration (1-based) fails
+};
+
+struct RunResult {
+  enum How { Ended, Waiting, TimeLimit, Closed } how = Ended;
+  int exit_code = 0;  // Ended: the program's code; Closed: 0
+  std::int64_t now_us = 0;
+};
+
+struct GraphState {
+  bool graphics = false;  // between a successful InitGraph and CloseGraph
+  int driver = 0, mode = 0;
+  int colors = 16;
+  int result = grOk;
+  int registrations = 0;
+  Rect viewport;  // absolute, inclusive
+  bool clip = true;
+  int color = 15, bkcolor = 0;
+  int write_mode = CopyPut;
+  int line_style = SolidLn;
+  std::uint16_t line_pattern = 0xFFFF;
+  int thickness = NormWidth;
+  int fill_pattern = SolidFill, fill_color = 15;
+  TextSettings text;
+};
+
+class Runtime {
+ public:
+  Runtime(Backend& backend, RunOptions options);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // Runs entry with this runtime current; returns how the run ended.
+  RunResult run(const std::function<void()>& entry);
+
+  // The runtime of the run in progress (platform operations use it).
+  static Runtime& current();
+
+  Frame frame() const;
+  std::int64_t now_us() const { return now_us_; }
+
+  // --- used by the platform operations ---
+  Backend& backend() { return backend_; }
+  Surface& surface() { return surface_; }
+  const Surface& surface() const { return surface_; }
+  GraphState& state() { return gs_; }
+  const GraphState& state() const { return gs_; }
+  const RunOptions& options() const { return options_; }
+  TextClass text_class() const;
+  bool tracing(const char* op) const;
+  void trace_line(const std::string& line);
+  void transcript_line(const std::string& line);
+  // Charge one operation of the given pixel count to the virtual clock and
+  // let the back end pace and present.
+  void charge(long pixels);
+  void charge_us(std::int64_t us);  // explicit time (Delay)
+  void key_time(std::int64_t now_us) { now_us_ = now_us; }
+  std::int64_t& clock() { return now_us_; }
+
+ private:
+  Backend& backend_;
+  RunOptions options_;
+  Surface surface_;
+  GraphState gs_;
+  CostModel cost_;
+  std::int64_t now_us_ = 0;
+  Runtime* previous_ = nullptr;
+};
+
+}  // namespace qm

@@ -1,0 +1,57 @@
+// Module GRAPHWRF2: the text page type, the window writer and the globals
+// every module sees.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// A string of at most 56 characters; longer assignments are cut to 56.
+class STR56 {
+ public:
+  static constexpr int kMax = 56;
+  STR56() = default;
+  STR56(std::string_view s) : s_(s.substr(0, kMax)) {}  // NOLINT: used like a Pascal string
+  STR56(const char* s) : STR56(std::string_view(s)) {}  // NOLINT
+  STR56(const std::string& s) : STR56(std::string_view(s)) {}  // NOLINT
+  int length() const { return static_cast<int>(s_.size()); }
+  // Character i (1-based); positions beyond the length read as blanks.
+  char at(int i) const { return (i >= 1 && i <= length()) ? s_[static_cast<std::size_t>(i - 1)] : ' '; }
+  const std::string& str() const { return s_; }
+  bool operator==(const STR56&) const = default;
+
+ private:
+  std::string s_;
+};
+
+// The text page: lines 1 to 25.
+class STRARRAYTYPE {
+ public:
+  static constexpr int kLines = 25;
+  STR56& operator[](int line) { return lines_.at(static_cast<std::size_t>(line - 1)); }
+  const STR56& operator[](int line) const { return lines_.at(static_cast<std::size_t>(line - 1)); }
+
+ private:
+  std::array<STR56, kLines> lines_{};
+};
+
+// 56 blanks: the only line the writer treats as empty.
+inline const STR56 kEmptyLine{std::string(56, ' ')};
+
+// Lines 1 to 24 := 56 blanks (line 25 untouched), as the shell and the
+// double-slit pages prepare a page.
+void ClearPage(STRARRAYTYPE& s);
+
+namespace graphwrf2 {
+inline int d = 0;           // display class: 1 CGA, 2 EGA/VGA, 0 before Initialize
+inline unsigned fontB = 0;  // stroked font of the running demonstration (2 in the mirror one)
+}  // namespace graphwrf2
+
+// Draws page S in a window at (xdim, ydim) (centred when both are 0) and
+// returns the window's right and bottom edges in locx, locy.
+void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int& locy, bool WIND,
+                    bool FINAL);
+
+}  // namespace qm

@@ -83,8 +83,9 @@ class Runtime {
   // let the back end pace and present.
   void charge(long pixels);
   void charge_us(std::int64_t us);  // explicit time (Delay)
-  void key_time(std::int64_t now_us) { now_us_ = now_us; }
-  std::int64_t& clock() { return now_us_; }
+  void charge_poll();               // one KeyPressed poll
+  void set_cost_model(const CostModel& cost);  // chosen by InitGraph for the display class
+  std::int64_t& clock() { return now_us_; }     // back ends move it on at key waits
 
  private:
   Backend& backend_;

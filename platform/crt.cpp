@@ -1,0 +1,57 @@
+// Console operations over the runtime's back end.
+#include "platform/crt.h"
+
+#include "platform/runtime.h"
+#include "platform/trace.h"
+
+namespace qm {
+
+namespace {
+Runtime& rt() { return Runtime::current(); }
+}  // namespace
+
+char ReadKey() {
+  Runtime& r = rt();
+  const std::uint8_t k = r.backend().read_key(r.frame(), r.clock());
+  trace("ReadKey", static_cast<int>(k));
+  return static_cast<char>(k);
+}
+
+bool KeyPressed() {
+  Runtime& r = rt();
+  r.charge_poll();
+  const bool waiting = r.backend().key_waiting(r.frame(), r.now_us());
+  trace("KeyPressed", waiting);
+  return waiting;
+}
+
+std::string ReadLn() {
+  Runtime& r = rt();
+  std::string line = r.backend().read_line(r.frame(), r.clock(), r.state().graphics);
+  trace("ReadLn", std::string_view(line));
+  return line;
+}
+
+void Delay(unsigned ms) {
+  trace("Delay", static_cast<int>(ms));
+  rt().charge_us(static_cast<std::int64_t>(ms) * 1000);
+}
+
+void Sound(unsigned hz) {
+  trace("Sound", static_cast<int>(hz));
+  rt().backend().speaker(static_cast<int>(hz));
+}
+
+void NoSound() {
+  trace("NoSound");
+  rt().backend().speaker(0);
+}
+
+void WriteLn(std::string_view line) {
+  trace("WriteLn", line);
+  rt().backend().write_stdout(line);
+}
+
+void Halt(int code) { throw ProgramExit{code}; }
+
+}  // namespace qm

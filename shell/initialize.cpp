@@ -1,0 +1,68 @@
+#include "shell/initialize.h"
+
+#include <cmath>
+#include <string>
+
+#include "beamsplitter/images.h"
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "text/graphwrf2.h"
+
+namespace qm {
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+void ABORT(std::string_view MSG) {
+  WriteLn(std::string(MSG) + ": " + GraphErrorMsg(GraphResult()));
+  Halt(1);
+}
+
+void Initialize(int& xdim1, int& ydim1, int& xloc1, int& yloc1, int& x1line) {
+  using namespace mainprog;
+  using graphwrf2::d;
+  for (BuiltinDriver driver : {BuiltinDriver::CGA, BuiltinDriver::EGAVGA, BuiltinDriver::Herc,
+                               BuiltinDriver::ATT, BuiltinDriver::PC3270}) {
+    if (RegisterBGIdriver(driver) < 0) ABORT(ResourceName(driver));
+  }
+  for (BuiltinFont font :
+       {BuiltinFont::Gothic, BuiltinFont::SansSerif, BuiltinFont::Small, BuiltinFont::Triplex}) {
+    if (RegisterBGIfont(font) < 0) ABORT(ResourceName(font));
+  }
+  DetectGraph(G_DRIVER, G_MODE);
+  if (G_DRIVER == CGA) {
+    MODAL = 0;
+    InitGraph(G_DRIVER, MODAL, "");
+    SetColor(3);
+    SetBkColor(1);
+    d = 1;
+  }
+  if (G_DRIVER == EGA || G_DRIVER == VGA) {
+    G_MODE = 2;
+    InitGraph(G_DRIVER, G_MODE, "");
+    SetColor(14);
+    SetBkColor(1);
+    d = 2;
+  }
+  const int result = GraphResult();
+  if (result != grOk) {
+    WriteLn("GRAPHRESULT  " + std::to_string(result));
+    ReadLn();
+    Halt(1);
+  }
+  if (d == 0) {
+    // An adapter this program does not drive: graphics was never entered.
+    WriteLn("GRAPHRESULT  " + std::to_string(grInvalidDriver));
+    Halt(1);
+  }
+  maxy = GetMaxY() / 199.0;
+  maxx = GetMaxX() / 319.0;
+  xdim1 = 0;
+  ydim1 = 0;
+  yloc1 = 0;
+  xloc1 = Round(160 * maxx);
+  x1line = xloc1 - Round(5 * maxx);
+  images::locphotx = Round(88 * maxx);
+  images::locphoty = Round(340 * maxy);
+}
+
+}  // namespace qm

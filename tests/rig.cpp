@@ -1,0 +1,9 @@
+#include "tests/rig.h"
+
+#include "platform/graph.h"
+
+namespace qm::test {
+
+void EnterGraphics(int driver, int mode) { InitGraph(driver, mode, ""); }
+
+}  // namespace qm::test

@@ -1,0 +1,57 @@
+#include "platform/headless/headless_backend.h"
+
+#include <ostream>
+#include <utility>
+
+namespace qm {
+
+HeadlessBackend::HeadlessBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, std::ostream& out)
+    : keys_(std::move(keys)), adapter_(adapter), max_us_(max_ms * 1000), out_(out) {}
+
+bool HeadlessBackend::open_display(int, int) {
+  return adapter_ == Adapter::VGA || adapter_ == Adapter::EGA || adapter_ == Adapter::CGA;
+}
+
+void HeadlessBackend::sync(const Frame&, std::int64_t now_us) {
+  if (now_us >= max_us_) throw Stop{Stop::TimeLimit};
+}
+
+std::int64_t HeadlessBackend::available_at(std::size_t i) const {
+  const auto& wait = keys_[i].wait_ms;
+  return wait ? last_read_us_ + *wait * 1000 : last_read_us_;
+}
+
+bool HeadlessBackend::key_waiting(const Frame&, std::int64_t now_us) {
+  if (next_ < keys_.size()) {
+    idle_polls_ = 0;
+    return available_at(next_) <= now_us;
+  }
+  if (++idle_polls_ > kIdlePollLimit) throw Stop{Stop::ScriptDone};
+  return false;
+}
+
+std::uint8_t HeadlessBackend::read_key(const Frame&, std::int64_t& now_us) {
+  if (next_ >= keys_.size()) throw Stop{Stop::ScriptDone};
+  const std::int64_t at = available_at(next_);
+  if (at > now_us) {
+    // The reader waits for the key, as a person would.
+    if (at >= max_us_) {
+      now_us = max_us_;
+      throw Stop{Stop::TimeLimit};
+    }
+    now_us = at;
+  }
+  const ScriptKey& k = keys_[next_++];
+  if (!k.scan) ++keys_read_;
+  last_read_us_ = now_us;
+  idle_polls_ = 0;
+  return k.code;
+}
+
+std::string HeadlessBackend::read_line(const Frame& frame, std::int64_t& now_us, bool) {
+  return read_line_from_keys(*this, frame, now_us);
+}
+
+void HeadlessBackend::write_stdout(std::string_view line) { out_ << line << '\n'; }
+
+}  // namespace qm

@@ -80,7 +80,9 @@ stops option-equals-form 0 'qm-replay: program ended with exit code 0 at [0-9]+ 
 stops no-adapter 1 'qm-replay: program ended with exit code 1 at [0-9]+ ms' --adapter none --keys '{enter}'
 grep -q '^GRAPHRESULT  ' <<<"$out" || fail "no-adapter: standard output is: $out"
 stops no-adapter-waits 0 'qm-replay: waiting for a key after 0 keys at [0-9]+ ms' --adapter none
-stops time-limit 3 'qm-replay: virtual time limit at 2000 ms' --keys '{enter}{wait 5000}{enter}' --max-ms 2000
+# The first key would come after the limit: the clock stops at the limit.
+stops time-limit 3 'qm-replay: virtual time limit at 20000 ms' --keys '{wait 50000}{enter}' --max-ms 20000
+stops time-limit-zero 3 'qm-replay: virtual time limit at 0 ms' --keys '{enter}{enter}q' --max-ms 0
 
 # The wait moves the clock: the stop comes after the waited key's time.
 stops waited-key-time 0 'qm-replay: waiting for a key after 2 keys at [0-9]+ ms' --keys '{enter}{wait 7000}{enter}'

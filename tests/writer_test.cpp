@@ -6,6 +6,7 @@
 
 #include "platform/crt.h"
 #include "platform/graph.h"
+#include "shell/initialize.h"
 #include "tests/rig.h"
 #include "text/graphwrf2.h"
 #include "text/screenwrap.h"

@@ -1,0 +1,29 @@
+// The texts of the shell's pages, line by line (line 1 first). Every line is
+// written to its page's width: the writer lays each line out on the width of
+// line 1.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "text/graphwrf2.h"
+
+namespace qm::pages {
+
+extern const std::array<std::string_view, 23> kIntroduction;
+extern const std::array<std::string_view, 23> kRecap;
+extern const std::array<std::string_view, 23> kFurtherExperiments;
+extern const std::array<std::string_view, 23> kClosing;
+extern const std::array<std::string_view, 24> kReferences;
+
+// Lines 1 to 24 := 56 blanks, then lines 1 to text.size() := text.
+void Fill(STRARRAYTYPE& st, std::span<const std::string_view> text);
+
+// Fills the shell's page buffer with text and shows it in the shell's page
+// window: left edge 0, top edge 20 on the 480-line raster, no frame. The
+// window's right and bottom edges come back in mainprog::xloc1 and
+// makewavu::yloc1.
+void Show(std::span<const std::string_view> text);
+
+}  // namespace qm::pages

@@ -1,0 +1,48 @@
+#include "shell/title.h"
+
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "shell/initialize.h"
+#include "shell/pages.h"
+#include "text/graphwrf2.h"
+
+namespace qm {
+
+void Copywrite() {
+  using graphwrf2::d;
+  const bool cga = d == 1;
+  const auto y = [](int k) { return Round(k * GetMaxY() / 199.0); };
+
+  SetViewPort(60 * d, Round(70 * mainprog::maxy), 260 * d, Round(130 * mainprog::maxy), true);
+  SetBkColor(1);
+  SetColor(cga ? 1 : 10);
+  SetTextJustify(CenterText, TopText);
+  SetTextStyle(SansSerifFont, HorizDir, cga ? 3 : 5);
+  OutTextXY(95 * d, y(5), title::kName);
+  SetTextStyle(DefaultFont, HorizDir, cga ? 1 : 2);
+  OutTextXY(185 * d, y(cga ? 4 : 5), "TM");
+
+  SetBkColor(1);
+  SetColor(cga ? 3 : 14);
+  SetTextJustify(CenterText, TopText);
+  OutTextXY(100 * d, y(30), title::kNotice);
+  OutTextXY(100 * d, y(39), title::kVersion);
+  Circle(28 * d, y(33), cga ? 8 * d : 6 * d);
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  OutTextXY(100 * d, y(49), title::kRights);
+
+  SetColor(cga ? 3 : 14);
+  Rectangle(3 * d, y(1), 197 * d, y(59));
+
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  OutTextXY(162 * d, Round(140 * mainprog::maxy), title::kPrompt);
+}
+
+void References() {
+  SetTextStyle(SmallFont, HorizDir, 7);
+  SetColor(15);
+  pages::Show(pages::kReferences);
+  ReadLn();
+}
+
+}  // namespace qm

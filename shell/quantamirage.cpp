@@ -231,7 +231,10 @@ void QuantaMirage() {
       SubMenu();
       Dispatch();
     }
-    if (ch1 == 'C') References();
+    if (ch1 == 'C') {
+      ClearDevice();  // after the sub-menu its rows are still on the screen
+      References();
+    }
     ClosingPage();
   }
 }

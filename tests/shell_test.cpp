@@ -263,6 +263,15 @@ TEST(ShellPath, SpaceInTheMainMenuPreparesAndShowsTheHeadingOnly) {
   EXPECT_FALSE(run.Called("OutTextXY 30 72 \" 1.Complete 2 slit diffraction \""));
 }
 
+TEST(ShellPath, ReferencesStartOnAClearScreen) {
+  for (const char* keys : {"{enter} C", "{enter} AC"}) {
+    ShellRun run(keys);
+    const std::size_t key = run.Find("ReadKey 67");
+    ASSERT_LT(key + 1, run.calls.size()) << keys;
+    EXPECT_EQ(run.calls[key + 1], "ClearDevice") << keys;
+  }
+}
+
 TEST(ShellPath, RunsTwiceInOneProcessWithFreshState) {
   ShellRun first("{enter} C{enter} Q");
   EXPECT_TRUE(first.Ended());

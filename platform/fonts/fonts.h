@@ -1,0 +1,38 @@
+// Glyph data of the built-in fonts, for platform/text_render.cpp.
+#pragma once
+
+#include <cstdint>
+
+namespace qm::fonts {
+
+inline constexpr int kFirstChar = 32, kLastChar = 126;
+inline constexpr int kGlyphCount = kLastChar - kFirstChar + 1;
+
+// 8 x 8 bitmap: row r of character c is kBitmap8x8.rows[c - kFirstChar][r],
+// bit 7 the leftmost pixel.
+struct Bitmap8x8 {
+  std::uint8_t rows[kGlyphCount][8];
+};
+extern const Bitmap8x8 kBitmap8x8;
+
+// The Small font fitted to a 5 x 7 pixel cell (the CGA page size): row r of
+// character c is kSmall5x7.rows[c - kFirstChar][r], bit 7 the leftmost pixel.
+struct Small5x7 {
+  std::uint8_t rows[kGlyphCount][7];
+};
+extern const Small5x7 kSmall5x7;
+
+// Stroked font in Hershey units (y grows downwards; cap line about -12,
+// baseline 9). Glyph g has advance[g] and the points [start[g], start[g + 1])
+// of points, (x, y) pairs with x measured from the left edge of the glyph's
+// advance box; a pair of kPenUp ends one stroke and begins the next.
+inline constexpr std::int8_t kPenUp = -128;
+struct StrokeFont {
+  const std::int8_t* advance;    // kGlyphCount entries
+  const std::uint16_t* start;    // kGlyphCount + 1 entries
+  const std::int8_t* points;     // 2 per point
+};
+
+extern const StrokeFont kTriplexFont, kSmallFont, kSansSerifFont, kGothicFont;
+
+}  // namespace qm::fonts

@@ -12,6 +12,9 @@
 // - CGA class (an 8088 PC): the CGA animations plot about 80 single pixels a
 //   frame with PutPixel and have no delays; 80 x (90 + 1 x 10) us = 8 ms a
 //   frame gives about 2 s for 250 frames.
+// - Solid fills (Bar, ClearViewPort, ClearDevice) wrote whole bytes with all
+//   planes enabled, far faster per pixel: a full VGA clear took about 25 ms
+//   (307200 x 0.08 us), a full CGA clear about 20 ms (64000 x 0.3 us).
 #pragma once
 
 #include <cstdint>
@@ -21,13 +24,17 @@ namespace qm {
 struct CostModel {
   std::int64_t call_us;  // every charged call
   double pixel_us;       // every pixel written
+  double fill_pixel_us;  // every pixel of a solid fill
   std::int64_t poll_us;  // a KeyPressed poll
   std::int64_t cost(long pixels) const {
     return call_us + static_cast<std::int64_t>(static_cast<double>(pixels) * pixel_us);
   }
+  std::int64_t fill_cost(long pixels) const {
+    return call_us + static_cast<std::int64_t>(static_cast<double>(pixels) * fill_pixel_us);
+  }
 };
 
-inline constexpr CostModel kCostVga{40, 0.84, 20};
-inline constexpr CostModel kCostCga{90, 10.0, 50};
+inline constexpr CostModel kCostVga{40, 0.84, 0.08, 20};
+inline constexpr CostModel kCostCga{90, 10.0, 0.3, 50};
 
 }  // namespace qm

@@ -256,14 +256,14 @@ void ClearViewPort() {
   trace("ClearViewPort");
   if (!need_graphics()) return;
   const Rect& v = gs().viewport;
-  rt().charge(rt().surface().fill(v.x1, v.y1, v.x2, v.y2, 0, v));
+  rt().charge_fill(rt().surface().fill(v.x1, v.y1, v.x2, v.y2, 0, v));
 }
 
 void ClearDevice() {
   trace("ClearDevice");
   if (!need_graphics()) return;
   Surface& s = rt().surface();
-  rt().charge(s.fill(0, 0, s.width() - 1, s.height() - 1, 0, s.bounds()));
+  rt().charge_fill(s.fill(0, 0, s.width() - 1, s.height() - 1, 0, s.bounds()));
 }
 
 void SetColor(int color) {
@@ -319,7 +319,7 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (!need_graphics()) return;
   const GraphState& g = gs();
   const std::uint8_t c = g.fill_pattern == EmptyFill ? 0 : mask(g.fill_color);
-  rt().charge(rt().surface().fill(x1 + ox(), y1 + oy(), x2 + ox(), y2 + oy(), c, clip_rect()));
+  rt().charge_fill(rt().surface().fill(x1 + ox(), y1 + oy(), x2 + ox(), y2 + oy(), c, clip_rect()));
 }
 
 void Circle(int x, int y, int radius) {

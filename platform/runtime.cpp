@@ -91,6 +91,11 @@ void Runtime::charge(long pixels) {
   backend_.sync(frame(), now_us_);
 }
 
+void Runtime::charge_fill(long pixels) {
+  now_us_ += cost_.fill_cost(pixels);
+  backend_.sync(frame(), now_us_);
+}
+
 void Runtime::charge_us(std::int64_t us) {
   now_us_ += us;
   backend_.sync(frame(), now_us_);

@@ -82,6 +82,7 @@ class Runtime {
   // Charge one operation of the given pixel count to the virtual clock and
   // let the back end pace and present.
   void charge(long pixels);
+  void charge_fill(long pixels);  // a solid fill
   void charge_us(std::int64_t us);  // explicit time (Delay)
   void charge_poll();               // one KeyPressed poll
   void set_cost_model(const CostModel& cost);  // chosen by InitGraph for the display class

@@ -289,7 +289,7 @@ TEST(Clock, DelayAddsExactlyAndDrawingCostsTime) {
     t2 = Runtime::current().now_us();
   });
   EXPECT_EQ(t1 - t0, 500000);
-  EXPECT_EQ(t2 - t1, kCostVga.cost(100 * 100));
+  EXPECT_EQ(t2 - t1, kCostVga.fill_cost(100 * 100));
 }
 
 }  // namespace

@@ -1,9 +1,384 @@
 #include "beamsplitter/silvermirror.h"
 
+#include "beamsplitter/images.h"
+#include "beamsplitter/mirrorpages.h"
+#include "beamsplitter/mirrorstage.h"
+#include "doubleslit/makewavu.h"
+#include "game/packmany.h"
+#include "platform/crt.h"
+#include "shell/initialize.h"
+#include "shell/mainprog.h"
+#include "text/graphwrf2.h"
+#include "text/screenwrap.h"
+
 namespace qm {
 
-// The mirror demonstration is not built yet: the shell's "B" path returns
-// straight to its closing page.
-void halfsilver(ImageBlock& /*sixit*/, ImageBlock& /*sixit2*/) {}
+namespace {
+
+using mirror::Point;
+using mirror::Scale;
+namespace pages = mirror::pages;
+
+// Q at a continue wait: every part of the demonstration returns at once.
+struct Quit {};
+
+// One run of the demonstration: its state, its pictures and its snapshots.
+// Everything it owns goes when the run ends, however it ends.
+class Demonstration {
+ public:
+  Demonstration(ImageBlock& sixit, ImageBlock& sixit2) : sixit_(sixit), sixit2_(sixit2) {}
+
+  void Run();
+
+ private:
+  void Show(const mirror::Page& page) { mirror::ShowPage(S, page, sc); }
+  void Cleartext() { mirror::Cleartext(sc); }
+  void Wait(std::string_view extra) {
+    CH = mirror::ContinueWait(goright, extra);
+    if (CH == 'Q') throw Quit{};
+  }
+  // The line-input wait: Enter ends it, whatever was typed before.
+  static void LineWait() { ReadLn(); }
+
+  mirror::WavePassage Passage() {
+    return mirror::WavePassage(mirror::kDemoPassage, sc, mainprog::wavelength, sixit_, sixit2_,
+                               makewavu::wavephoarray22, images::wavephoarray2a, counters);
+  }
+  Point StartSixit2() const { return {sc.rx(542), GetMaxY() / 10 + 20}; }
+  Point StartSixit() const {
+    return {sc.rx(579) - Round(0.95 * mainprog::wavelength), GetMaxY() / 10};
+  }
+  void PutStartPictures();
+  void RemoveStartPictures();
+
+  void FirstPass();
+  void InstallCell();
+  void SecondPass();
+  void Closing();
+  void wavethru(int& photostop);
+  void Halt52();
+  void Photoplate2();
+  void DrawTurningPlate(int x, int y) const;
+  void RaiseSecondCell();
+
+  ImageBlock& sixit_;
+  ImageBlock& sixit2_;
+  Scale sc;
+  STRARRAYTYPE S;
+  char CH = ' ', ch1 = ' ';
+  bool goright = false;
+  mirror::PassageCounters counters;  // n, k, kold, nold
+  int& n = counters.n;
+  int oldn3 = 0;
+  bool pockel = false, postpockel = false;
+  int photostop = 0;
+  ImageBlock pockelpic, pockelpic2, pockelpic3;
+};
+
+void Demonstration::Run() {
+  pockel = false;
+  postpockel = false;
+  image(sixit_, sixit2_);
+  mainprog::wavelength = mirror::Wavelength();
+  sc = Scale::Now();
+  graphwrf2::fontB = 2;
+  SetTextStyle(SmallFont, HorizDir, 7);
+  Show(pages::kMenu);
+  do {
+    ch1 = UpCase(ReadKey());
+  } while (ch1 != '1' && ch1 != '2' && ch1 != 'Q');
+  if (ch1 == 'Q') return;
+  Cleartext();
+  if (ch1 == '2') {
+    Packman(sixit_, sixit2_);
+    return;
+  }
+  FirstPass();
+  InstallCell();
+  postpockel = true;
+  SecondPass();
+  Closing();
+  ClearDevice();
+  graphwrf2::fontB = 0;
+}
+
+void Demonstration::PutStartPictures() {
+  const Point a = StartSixit2(), b = StartSixit();
+  PutImage(a.x, a.y, sixit2_, XORPut);
+  PutImage(b.x, b.y, sixit_, XORPut);
+}
+
+void Demonstration::RemoveStartPictures() {
+  const Point a = StartSixit2(), b = StartSixit();
+  PutImage(b.x, b.y, sixit_, XORPut);
+  PutImage(a.x, a.y, sixit2_, XORPut);
+}
+
+void Demonstration::FirstPass() {
+  SetColor(14);
+  PutStartPictures();
+  Show(pages::kP1);
+  Show(pages::kP2);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  Wait(mirror::kEnter);
+  RemoveStartPictures();
+  photostop = 140;
+  wavethru(photostop);
+  Cleartext();
+  Show(pages::kP3);
+  Show(pages::kP4);
+  Wait(mirror::kSpace);
+  Cleartext();
+  Show(pages::kP5);
+  Wait("");
+  // The packets at the plate go, and the tilted plate with them (the line
+  // is still 3 pixels thick from the passage).
+  Passage().PutPlatePackets(n);
+  SetColor(1);
+  Line(sc.rx(285), sc.ry(271), sc.rx(375), sc.ry(344));
+  SetColor(14);
+  Photoplate2();
+}
+
+void Demonstration::InstallCell() {
+  const int xi = sc.maxxi, yi = sc.maxyi;
+  pockel = true;
+  SetColor(14);
+  mirror::DrawPlate(mirror::PlateAngle(), sc);
+  Rectangle(419 * xi, 285 * yi, 459 * xi, 325 * yi);
+  SetTextStyle(SmallFont, HorizDir, 4);
+  OutTextXY(411, 332, "POCKELS CELL");
+  Rectangle(424 * xi, 200 * yi, 454 * xi, 230 * yi);
+  OutTextXY(413, 180, "DETECTOR");
+  Cleartext();
+}
+
+void Demonstration::SecondPass() {
+  const int xi = sc.maxxi, yi = sc.maxyi;
+  SetColor(14);
+  PutStartPictures();
+  SetLineStyle(SolidLn, 0, NormWidth);
+  RemoveStartPictures();
+  photostop = 140;
+  wavethru(photostop);
+  // The upper half stalled in its path; the lower half diverted upwards
+  // between the cell and its detector.
+  const Point stalled = Passage().PlateSixit2(n);
+  PutImage(stalled.x, stalled.y, sixit2_, XORPut);
+  PutImage(sc.rx(402), sc.ry(235), sixit2_, XORPut);
+  GetImage(270 * xi, 0 * yi, 638 * xi, 185 * yi, pockelpic);
+  GetImage(270 * xi, 186 * yi, 638 * xi, 370 * yi, pockelpic2);
+  Cleartext();
+  Show(pages::kP6);
+  Show(pages::kP7);
+  LineWait();
+}
+
+void Demonstration::Closing() {
+  const int xi = sc.maxxi, yi = sc.maxyi;
+  // The right part of the screen goes black where it has not changed since
+  // the snapshots, and comes back.
+  PutImage(270 * xi, 0 * yi, pockelpic, XORPut);
+  PutImage(270 * xi, 186 * yi, pockelpic2, XORPut);
+  Cleartext();
+  Show(pages::kP8);
+  Show(pages::kP9);
+  PutImage(270 * xi, 0 * yi, pockelpic, XORPut);
+  PutImage(270 * xi, 186 * yi, pockelpic2, XORPut);
+  Wait(mirror::kSpace);
+
+  // The second Pockels cell in the upper path, its detector to the upper right.
+  SetLineStyle(SolidLn, 0, NormWidth);
+  Rectangle(319 * xi, 235 * yi, 359 * xi, 275 * yi);
+  for (int i = 1; i <= 10; ++i) Line(319 * xi, 235 * yi + 4 * i, 359 * xi, 235 * yi + 4 * i);
+  Rectangle(355 * xi, 220 * yi, 375 * xi, 240 * yi);
+  Cleartext();
+  Show(pages::kP10);
+  Show(pages::kP11);
+  Wait(mirror::kEnter);
+  Cleartext();
+  Show(pages::kP12);
+  Show(pages::kP13);
+  Wait(mirror::kEnterUp);
+  RaiseSecondCell();
+
+  // The diverted packet goes; the lower half shows just before its cell.
+  PutImage(sc.rx(402), sc.ry(235), sixit2_, XORPut);
+  PutImage(Round(464 * sc.maxx + 40 - 0.893 * oldn3), sc.ry(285), sixit_, XORPut);
+  Cleartext();
+  Show(pages::kP14);
+  Show(pages::kP15);
+  Wait(mirror::kEnterUp);
+  Cleartext();
+  Show(pages::kP16);
+  Show(pages::kP17);
+  Wait(mirror::kSpaceUp);
+}
+
+// Six key presses raise the cell and its detector 3 pixels each; it stays
+// 21 pixels above its first place.
+void Demonstration::RaiseSecondCell() {
+  const int x = 318 * sc.maxxi, y = 219 * sc.maxyi;
+  GetImage(x, y, 375 * sc.maxxi, 275 * sc.maxyi, pockelpic3);
+  n = 3;
+  PutImage(x, y, pockelpic3, XORPut);
+  while (n < 20) {
+    PutImage(x, y - n, pockelpic3, XORPut);
+    Wait(mirror::kUp);
+    PutImage(x, y - n, pockelpic3, XORPut);
+    n += 3;
+  }
+  PutImage(x, y - 21, pockelpic3, XORPut);
+}
+
+void Demonstration::wavethru(int& stop) {
+  mirror::WavePassage passage = Passage();
+  passage.LeaveMirror([&](int step) {
+    if (pockel && step == 52) Halt52();
+    return true;
+  });
+  passage.TurnAtMirrors();
+  passage.EraseRightTail();
+  // With the cell in place the lower packet stops as it reaches the cell.
+  passage.ToPlate(
+      [&](int step) {
+        return step > stop || (pockel && Round(487 * sc.maxx - 0.9 * step) <= 450);
+      },
+      !pockel);
+  if (pockel) oldn3 = n;
+}
+
+// The wave halted just after it left the mirror: the cell is switched on
+// and fills with sound waves.
+void Demonstration::Halt52() {
+  Cleartext();
+  SetTextStyle(SmallFont, HorizDir, 7);
+  Show(pages::kP18);
+  Wait(mirror::kSpace);
+  SetColor(14);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  for (int i = 1; i <= 10; ++i)
+    Line(419 * sc.maxxi, 285 * sc.maxyi + 4 * i, 459 * sc.maxxi, 285 * sc.maxyi + 4 * i);
+}
+
+// The plate turning to face the viewer: a four-line outline whose far edge
+// moves right while its near edge grows.
+void Demonstration::DrawTurningPlate(int x, int y) const {
+  const int platex = sc.rx(330), plate2x = platex;
+  const int platehiy = sc.ry(267.5), plateloy = sc.ry(347.5);
+  const int plate2hiy = platehiy + Round(GetMaxY() / 199.0 * 10);
+  const int plate2loy = plateloy - Round(GetMaxY() / 199.0 * 10);
+  const int far = platex + 1 + 2 * graphwrf2::d * x;
+  Line(far, platehiy, far, plateloy);
+  Line(plate2x, plate2hiy - y, plate2x, plate2loy + y);
+  Line(plate2x, plate2hiy - y, far, platehiy);
+  Line(plate2x, plate2loy + y, far, plateloy);
+}
+
+void Demonstration::Photoplate2() {
+  const int platex = sc.rx(330);
+  const int platehiy = sc.ry(267.5), plateloy = sc.ry(347.5);
+  const int plate2loy = plateloy - Round(GetMaxY() / 199.0 * 10);
+  int x = 0, y = 0;
+  double xx = mirror::PlateAngle();
+
+  // Tipping the plate upright: 89 frames whatever is typed meanwhile.
+  SetColor(1);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  do {
+    mirror::DrawPlate(xx, sc);
+    xx += 0.01;
+    SetColor(14);
+    mirror::DrawPlate(xx, sc);
+    SetColor(1);
+    Delay(50);
+  } while (xx < 1.570796327);
+  SetColor(14);
+  mirror::DrawPlate(xx, sc);
+  Cleartext();
+  Show(pages::kP19);
+  Wait(mirror::kEnter);
+  Cleartext();
+  Show(pages::kP20);
+
+  // Turning it to face the viewer, until it is square or a key is waiting
+  // (the key answers the wait after the rings).
+  SetColor(1);
+  mirror::DrawPlate(xx, sc);
+  SetColor(14);
+  DrawTurningPlate(x, y);
+  do {
+    SetColor(1);
+    DrawTurningPlate(x, y);
+    ++x;
+    ++y;
+    SetColor(14);
+    DrawTurningPlate(x, y);
+    Delay(50);
+  } while (plate2loy + y < plateloy && !KeyPressed());
+
+  const int cx = (2 * platex + 2 * graphwrf2::d * x + 1) / 2, cy = (plateloy + platehiy) / 2;
+  const int radii[] = {sc.rx(6), sc.rx(12), sc.rx(18), sc.rx(24)};
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  for (int r : radii) Circle(cx, cy, r);
+  Wait("");
+
+  Cleartext();
+  SetTextStyle(static_cast<int>(graphwrf2::fontB), HorizDir, 7);
+  Show(pages::kP21);
+  Show(pages::kP22);
+  SetColor(1);
+  DrawTurningPlate(x, y);
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  for (int r : radii) Circle(cx, cy, r);
+  LineWait();
+  SetLineStyle(SolidLn, 0, NormWidth);
+  SetColor(14);
+}
+
+// Below 640 x 480 the apparatus cannot be laid out: one page in the shell's
+// style says so.
+void NeedsVga() {
+  STRARRAYTYPE page;
+  ClearPage(page);
+  int m = 1;
+  for (std::string_view line : pages::kNeedsVga) page[m++] = line;
+  SetTextStyle(SmallFont, HorizDir, 7);
+  SetColor(15);
+  using namespace makewavu;
+  XDIM1 = 0;
+  YDIM1 = Round(GetMaxY() / 479.0 * 20);
+  wind = false;
+  final = true;
+  screenwrap(page, XDIM1, YDIM1, xloc1, yloc1, wind, final);
+  if (ReadKey() == 0) ReadKey();  // an extended key is read whole
+}
+
+}  // namespace
+
+void halfsilver(ImageBlock& sixit, ImageBlock& sixit2) {
+  if (!Scale::Now().usable()) {
+    NeedsVga();
+    return;
+  }
+  // The photon pictures are rebuilt for every run and go with it.
+  struct Release {
+    ImageBlock& a;
+    ImageBlock& b;
+    ~Release() {
+      a = ImageBlock{};
+      b = ImageBlock{};
+    }
+  } release{sixit, sixit2};
+  struct ReleaseOwn {
+    ~ReleaseOwn() { images::sixit2 = ImageBlock{}; }
+  } release_own;
+  Demonstration demo(sixit, sixit2);
+  try {
+    demo.Run();
+  } catch (const Quit&) {
+    // Returned at once: the picture stays as it is and fontB at 2.
+  }
+}
 
 }  // namespace qm

@@ -1,0 +1,105 @@
+#include "beamsplitter/images.h"
+
+#include <cmath>
+
+#include "beamsplitter/mirrorstage.h"
+#include "doubleslit/makewavu.h"
+#include "shell/initialize.h"
+#include "shell/mainprog.h"
+#include "text/graphwrf2.h"
+
+namespace qm {
+
+void makephoton3(int& locphotx, int& locphoty, wavetype6a& wavephoarray2a) {
+  const int d = graphwrf2::d;
+  const int colorit = d == 1 ? 3 : 14;
+  const double maxx = GetMaxX() / 639.0, maxy = GetMaxY() / 479.0;
+  const double A = Round(17.5 * maxy);
+  const int W = Round(2 * A);
+  const double pi = std::acos(-1.0);
+  int v = 0;
+  for (int j = 0; j <= 251; ++j) {
+    // Upright, 3.3 samples a pixel row; drawn only on the 640-wide screens.
+    if (maxx == 1) PutPixel(locphotx + v, locphoty + Round(j / 3.3), colorit);
+    const double e = std::sin((j + 1) * pi / 240), s = std::sin((j + 1) * pi / 20);
+    v = e > 0.7 ? Round(0.9 * A * s) : Round(s * A * e);
+    wavephoarray2a.set(j + 1, v);
+  }
+  const int x1 = locphotx - W, y1 = locphoty + d, x2 = locphotx + W, y2 = locphoty + Round(84 * maxy);
+  makewavu::SIZE = ImageSize(x1, y1, x2, y2);
+  GetImage(x1, y1, x2, y2, images::sixit2);
+  PutImage(x1, y1, images::sixit2, XORPut);
+}
+
+void image(ImageBlock& sixit, ImageBlock& sixit2) {
+  using mainprog::laserlength;
+  using mainprog::wavelength;
+  using makewavu::x1line;
+  using makewavu::yloc1;
+  using images::locphotx;
+  using images::locphoty;
+  const mirror::Scale sc = mirror::Scale::Now();
+  auto X = [&](double x) { return sc.rx(x); };
+  auto Y = [&](double y) { return sc.ry(y); };
+
+  wavelength = Round(GetMaxX() / 319.0 * 88 / 2);
+  laserlength = Round(GetMaxX() / 319.0 * 40);
+  locphotx = x1line;
+  locphoty = Round(GetMaxY() / 199.0 * 57.5);
+  bool useit = false;  // build mode
+
+  SetColor(14);
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  ClearViewPort();
+  makephoton2(wavelength, locphotx, locphoty, laserlength, x1line, yloc1, mainprog::wavephoarray2,
+              useit);
+  makephoton3(locphotx, locphoty, images::wavephoarray2a);
+  // The builders keep the pictures in the modules; the caller's blocks get
+  // them too.
+  if (&sixit != &makewavu::sixit) sixit = makewavu::sixit;
+  if (&sixit2 != &images::sixit2) sixit2 = images::sixit2;
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  ClearViewPort();
+  // A demonstration before may have left thick lines.
+  SetLineStyle(SolidLn, 0, NormWidth);
+
+  // Half-silvered mirror, the incoming photon's arrow and the labels.
+  Line(X(534), Y(102), X(624), Y(32));
+  Line(X(582), 67, X(609), 67);
+  Line(X(587), 67, X(592), 65);
+  Line(X(587), 67, X(592), 69);
+  SetTextStyle(SmallFont, VertDir, 5);
+  OutTextXY(X(620), 40, "INCOMING PHOTON");
+  SetTextStyle(SmallFont, HorizDir, 4);
+  OutTextXY(X(415), 115, "REFLECTED LIGHT WAVE");
+  OutTextXY(X(460), 35, "DIRECT LIGHT WAVE");
+  Line(X(609), 20, X(609), 40);
+  Line(X(609), 40, X(606), 35);
+  Line(X(609), 40, X(612), 35);
+  OutTextXY(X(520), 5, "HALF-SILVERED MIRROR");
+
+  // Each perfect mirror: a yellow bar of which one triangle is painted over
+  // in blue by a fan of lines from one edge to the opposite corner.
+  SetFillStyle(SolidFill, 14);
+  Bar(X(285), Y(32), X(375), Y(102));
+  SetColor(1);
+  SetWriteMode(CopyPut);
+  for (int x = X(285); x <= X(375); ++x) Line(x, Y(102), X(375), Y(32));
+  SetColor(14);
+  OutTextXY(285, 5, "PERFECT MIRROR");
+
+  SetColor(14);
+  SetFillStyle(SolidFill, 14);
+  Bar(X(534), Y(271), X(624), Y(344));
+  SetColor(1);
+  SetWriteMode(CopyPut);
+  for (int x = X(624); x >= X(534); --x) Line(x, Y(271), X(534), Y(345));
+  SetColor(14);
+  OutTextXY(X(534), 352, "PERFECT MIRROR");
+
+  SetColor(14);
+  mirror::DrawPlate(mirror::PlateAngle(), sc);
+  OutTextXY(X(285), 360, "PHOTO PLATE");
+}
+
+}  // namespace qm

@@ -16,6 +16,5 @@ void makewave(wavearraytype&, double, int&, int&, int&, int&, int&, int&, char&)
 void Photoplate(int, int, int, int, int, char&) {}
 void Photononly(char&) {}
 void Mystery(const ImageBlock&) {}
-void wavetext(int) {}
 
 }  // namespace qm

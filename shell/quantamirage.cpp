@@ -35,9 +35,11 @@ void ResetMainProgram() {
   gammap3 = ImageBlock{};
   maxx = maxy = 0;
   G_DRIVER = G_MODE = MODAL = 0;
-  // The writer module's globals start as a fresh program finds them.
+  // The other modules' globals start as a fresh program finds them.
   graphwrf2::d = 0;
   graphwrf2::fontB = 0;
+  makewavu::reset();
+  makewav2::reset();
 }
 
 namespace flow {

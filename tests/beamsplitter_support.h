@@ -1,0 +1,63 @@
+// Helpers for the mirror demonstration's tests: a fresh program state in a
+// headless run, the demonstration run as the shell runs it, the keys that
+// answer its waits, and searches in the call trace.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/rig.h"
+
+namespace qm::test::mirror {
+
+// Fresh module state, Initialize, and the shell's preparation for "B".
+void StartUp();
+
+// The demonstration's key waits, in the order a run meets them. P22 and P7
+// are line-input waits; the others are continue waits.
+enum class Wait {
+  Menu, P2, P4, P5, P19, Rings, P22, Halt, P7, P9, P11, P13,
+  Raise1, Raise2, Raise3, Raise4, Raise5, Raise6, P15, P17, End
+};
+// The keys that answer every wait before `w`, as a user goes through.
+std::string KeysTo(Wait w);
+
+// One call of halfsilver with the shell's pictures, after StartUp.
+struct MirrorRun {
+  explicit MirrorRun(std::string_view keys, Adapter adapter = Adapter::VGA,
+                     std::vector<std::string> trace_ops = {});
+  Rig rig;
+  RunResult result;
+  std::vector<std::string> calls;
+  unsigned fontB_after = 99;      // graphwrf2::fontB when halfsilver returned
+  bool returned = false;          // halfsilver returned (rather than the script ran out)
+  bool pictures_released = false;  // both photon pictures empty after the return
+};
+
+constexpr std::size_t npos = std::string::npos;
+
+// Index of the first call from `from` on that starts with `prefix`.
+std::size_t Find(const std::vector<std::string>& calls, std::string_view prefix,
+                 std::size_t from = 0);
+// Index of the last call before `before` that starts with `prefix`.
+std::size_t FindLast(const std::vector<std::string>& calls, std::string_view prefix,
+                     std::size_t before);
+// Calls in [from, to) that start with `prefix`.
+int Count(const std::vector<std::string>& calls, std::string_view prefix, std::size_t from = 0,
+          std::size_t to = npos);
+// The integers of a call's arguments, in order ("Line 1 2 3 4" -> 1 2 3 4).
+std::vector<int> Args(const std::string& call);
+
+// Lines traced so far in the run (an index into the calls afterwards).
+std::size_t TraceLines(const Rig& rig);
+
+// The text pages of a transcript: each page's header and its drawn lines.
+struct TranscriptPage {
+  std::string header;
+  std::vector<std::string> lines;
+};
+std::vector<TranscriptPage> Pages(const Rig& rig);
+
+}  // namespace qm::test::mirror

@@ -467,6 +467,9 @@ void makecounter(int x1line, int laserlength, int speed0, int locphoty) {
   counterlocphoty = locphoty;
   const int x0 = phcntst + speed0, x1 = x0 + laserlength;
   const int top = locphoty - R(5), bottom = locphoty + R(5);
+  // The box is saved and moved as an image: its lines must lie inside the
+  // saved rectangle, whatever line width the title screen left.
+  SetLineStyle(SolidLn, 0, NormWidth);
   Line(x0, top, x1, top);
   Line(x0, bottom, x1, bottom);
   Line(x0, top, x0, bottom);

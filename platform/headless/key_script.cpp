@@ -78,7 +78,9 @@ class Parser {
 
  private:
   void braced(std::size_t at, std::string_view body) {
-    const std::string whole = "{" + std::string(body) + "}";
+    std::string whole;  // built by appends: GCC 12 misreports "{" + string at -O3
+    whole.reserve(body.size() + 2);
+    whole.append(1, '{').append(body).append(1, '}');
     if (lower(body.substr(0, 4)) == "wait" && (body.size() == 4 || body[4] == ' ' || body[4] == '*')) {
       const auto ms = body.size() > 5 && body[4] == ' ' ? parse_count(body.substr(5), kMaxWaitMs)
                                                          : std::nullopt;

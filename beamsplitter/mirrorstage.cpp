@@ -113,6 +113,8 @@ void WavePassage::TurnAtMirrors(const std::function<void()>& after_bar3) {
   int& k = c_.k;
   SetColor(14);
   // Each sample loop draws at least its first sample, whatever its limit.
+  // The frames are paced by Delay(10) and by the cost of the pixels drawn;
+  // the right wave needs no idle loop of its own.
   for (k = 1; k < 252; k += 6) {
     n = 1;
     do {  // upper horizontal wave, its tail moving left to the top-left mirror

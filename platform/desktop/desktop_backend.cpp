@@ -1,0 +1,612 @@
+#include "platform/desktop/desktop_backend.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <iostream>
+#include <vector>
+
+#include "platform/desktop/speaker.h"
+#include "platform/png/png.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::int64_t kFrameUs = 16667;     // present and pump at most 60 times a second
+constexpr std::int64_t kSleepMinUs = 1000;   // sleep only when this far ahead
+constexpr std::int64_t kPollPumpUs = 1000;   // KeyPressed pumps events at most this often
+constexpr std::int64_t kMaxLagUs = 100000;   // virtual time never trails the real clock by more
+constexpr std::size_t kKeyBufferBytes = 32;  // a full buffer drops new keys, as the BIOS did
+constexpr int kUnitW = 640, kUnitH = 480;    // the window at scale 1
+
+std::int64_t steady_us() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The largest 4:3 rectangle centred in an output of w x h.
+SDL_Rect letterbox(int w, int h) {
+  int rw = w, rh = w * 3 / 4;
+  if (rh > h) {
+    rh = h;
+    rw = h * 4 / 3;
+  }
+  return SDL_Rect{(w - rw) / 2, (h - rh) / 2, rw, rh};
+}
+
+// The scan code ReadKey gives after the 0 of an extended key; 0 for none.
+int extended_scan(SDL_Scancode sc, Uint16 mod) {
+  switch (sc) {
+    case SDL_SCANCODE_UP: return 72;
+    case SDL_SCANCODE_DOWN: return 80;
+    case SDL_SCANCODE_LEFT: return 75;
+    case SDL_SCANCODE_RIGHT: return 77;
+    case SDL_SCANCODE_HOME: return 71;
+    case SDL_SCANCODE_END: return 79;
+    case SDL_SCANCODE_PAGEUP: return 73;
+    case SDL_SCANCODE_PAGEDOWN: return 81;
+    case SDL_SCANCODE_INSERT: return 82;
+    case SDL_SCANCODE_DELETE: return 83;
+    default: break;
+  }
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 59 + (sc - SDL_SCANCODE_F1);
+  // With Num Lock on the keypad types digits, which arrive as text input.
+  if (mod & KMOD_NUM) return 0;
+  switch (sc) {
+    case SDL_SCANCODE_KP_8: return 72;
+    case SDL_SCANCODE_KP_2: return 80;
+    case SDL_SCANCODE_KP_4: return 75;
+    case SDL_SCANCODE_KP_6: return 77;
+    case SDL_SCANCODE_KP_7: return 71;
+    case SDL_SCANCODE_KP_1: return 79;
+    case SDL_SCANCODE_KP_9: return 73;
+    case SDL_SCANCODE_KP_3: return 81;
+    case SDL_SCANCODE_KP_0: return 82;
+    case SDL_SCANCODE_KP_PERIOD: return 83;
+    default: return 0;
+  }
+}
+
+// Keys that give a control character and no text input.
+int control_code(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return 13;
+    case SDL_SCANCODE_ESCAPE: return 27;
+    case SDL_SCANCODE_BACKSPACE: return 8;
+    case SDL_SCANCODE_TAB: return 9;
+    default: return -1;
+  }
+}
+
+// Video with a real display only: SDL would otherwise fall back to its
+// offscreen driver when there is none. SDL_VIDEODRIVER, when set, decides.
+bool init_video() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // Without a session directory the Wayland library complains on standard
+  // error before failing.
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
+  for (const char* name : {"x11", "wayland", "kmsdrm"}) {
+    if (!wayland && std::strcmp(name, "wayland") == 0) continue;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  return false;
+}
+
+void say(const std::string& message) { std::cerr << "quantamirage: " << message << std::endl; }
+
+}  // namespace
+
+struct DesktopBackend::Impl {
+  DesktopOptions opt;
+  bool video = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frame_tex = nullptr;  // the screen, one texel per pixel
+  SDL_Texture* big_tex = nullptr;    // the screen blown up by whole factors, for smooth non-integer scaling
+  int tex_w = 0, tex_h = 0, big_w = 0, big_h = 0;
+  bool fullscreen = false;
+  int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
+
+  // What the window shows.
+  std::vector<std::uint8_t> shown;
+  std::array<std::uint32_t, 16> shown_rgb{};
+  int shown_w = 0, shown_h = 0;
+  bool force_present = true;
+  std::vector<std::uint32_t> argb;
+
+  // Real time, in us since start, minus base_us: the clock that virtual time
+  // is paced against.
+  std::int64_t t0 = steady_us();
+  std::int64_t base_us = 0;
+  bool resync = true;  // line the clocks up at the next sync
+  std::int64_t last_tick = -kFrameUs;
+  std::int64_t last_poll_pump = -kPollPumpUs;
+
+  std::deque<std::uint8_t> keys;
+
+  Speaker speaker;
+  bool audio_tried = false;
+
+  std::int64_t elapsed() const { return steady_us() - t0; }
+
+  ~Impl() { close_window(); }
+
+  void open_audio() {
+    if (audio_tried || opt.mute) return;
+    audio_tried = true;
+    std::string error;
+    if (!speaker.open(&error)) say("no audio device (" + error + "); running without sound");
+  }
+
+  bool create_window() {
+    int scale = opt.scale;
+    if (scale <= 0) {
+      scale = 1;
+      SDL_Rect usable;
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        // Room for the window's title bar as well.
+        scale = std::max(1, std::min(usable.w / kUnitW, (usable.h - 40) / kUnitH));
+      }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("QUANTAMIRAGE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kUnitW * scale,
+                              kUnitH * scale, flags);
+    if (!window) {
+      say(std::string("cannot open a window: ") + SDL_GetError());
+      return false;
+    }
+    fullscreen = opt.fullscreen;
+    windowed_w = kUnitW * scale;
+    windowed_h = kUnitH * scale;
+    SDL_SetWindowMinimumSize(window, kUnitW / 2, kUnitH / 2);
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+      say(std::string("cannot draw into the window: ") + SDL_GetError());
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      return false;
+    }
+    SDL_StartTextInput();
+    return true;
+  }
+
+  void destroy_textures() {
+    if (frame_tex) SDL_DestroyTexture(frame_tex);
+    if (big_tex) SDL_DestroyTexture(big_tex);
+    frame_tex = big_tex = nullptr;
+    tex_w = tex_h = big_w = big_h = 0;
+  }
+
+  void close_window() {
+    destroy_textures();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    renderer = nullptr;
+    window = nullptr;
+    shown_w = shown_h = 0;
+  }
+
+  // --- presenting ---
+
+  // The rows [y0, y1) of f that differ from what the window shows; all of
+  // them when the size or the colours changed.
+  void changed_rows(const Frame& f, int& y0, int& y1) const {
+    y0 = 0;
+    y1 = f.pixels ? f.height : 0;
+    if (f.width != shown_w || f.height != shown_h || f.rgb != shown_rgb || !frame_tex) return;
+    const auto row = [&](int y) {
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width);
+      return std::memcmp(shown.data() + at, f.pixels + at, static_cast<std::size_t>(f.width)) != 0;
+    };
+    while (y0 < y1 && !row(y0)) ++y0;
+    while (y1 > y0 && !row(y1 - 1)) --y1;
+  }
+
+  // Shows f; only its rows [y0, y1) are new.
+  void present(const Frame& f, int y0, int y1) {
+    force_present = false;
+    if (!renderer) return;
+    const bool have = f.width > 0 && f.height > 0 && f.pixels;
+    if (have) {
+      if (!frame_tex || tex_w != f.width || tex_h != f.height) {
+        destroy_textures();
+        frame_tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, f.width,
+                                      f.height);
+        if (!frame_tex) return;
+        SDL_SetTextureScaleMode(frame_tex, SDL_ScaleModeNearest);
+        tex_w = f.width;
+        tex_h = f.height;
+        y0 = 0;
+        y1 = f.height;
+      }
+      const std::size_t w = static_cast<std::size_t>(f.width);
+      const std::size_t n = w * static_cast<std::size_t>(f.height);
+      if (shown.size() != n) shown.assign(n, 0);
+      if (y1 > y0) {
+        const std::size_t first = static_cast<std::size_t>(y0) * w, count = static_cast<std::size_t>(y1 - y0) * w;
+        argb.resize(count);
+        std::array<std::uint32_t, 16> lut;
+        for (std::size_t i = 0; i < lut.size(); ++i) lut[i] = 0xFF000000u | f.rgb[i];
+        for (std::size_t i = 0; i < count; ++i) argb[i] = lut[f.pixels[first + i] & 15];
+        const SDL_Rect rows{0, y0, f.width, y1 - y0};
+        SDL_UpdateTexture(frame_tex, &rows, argb.data(), f.width * 4);
+        std::memcpy(shown.data() + first, f.pixels + first, count);
+      }
+    } else {
+      shown.clear();
+    }
+    shown_w = f.width;
+    shown_h = f.height;
+    shown_rgb = f.rgb;
+
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (have && frame_tex) {
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(renderer, &ow, &oh);
+      const SDL_Rect dst = letterbox(ow, oh);
+      const bool whole = dst.w % tex_w == 0 && dst.h % tex_h == 0;
+      if (whole || !SDL_RenderTargetSupported(renderer) || !blow_up(dst)) {
+        SDL_RenderCopy(renderer, frame_tex, nullptr, &dst);
+      } else {
+        SDL_RenderCopy(renderer, big_tex, nullptr, &dst);
+      }
+    }
+    SDL_RenderPresent(renderer);
+  }
+
+  // Scales the screen by whole factors to at least the destination's size,
+  // so that the final, smooth scaling only blends at pixel edges.
+  bool blow_up(const SDL_Rect& dst) {
+    const int w = tex_w * ((dst.w + tex_w - 1) / tex_w);
+    const int h = tex_h * ((dst.h + tex_h - 1) / tex_h);
+    if (!big_tex || big_w != w || big_h != h) {
+      if (big_tex) SDL_DestroyTexture(big_tex);
+      big_tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      big_w = big_h = 0;
+      if (!big_tex) return false;
+      SDL_SetTextureScaleMode(big_tex, SDL_ScaleModeLinear);
+      big_w = w;
+      big_h = h;
+    }
+    if (SDL_SetRenderTarget(renderer, big_tex) != 0) return false;
+    SDL_RenderCopy(renderer, frame_tex, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return true;
+  }
+
+  void present_if_changed(const Frame& f) {
+    if (!window) return;
+    int y0, y1;
+    changed_rows(f, y0, y1);
+    if (force_present || y1 > y0) present(f, y0, y1);
+  }
+
+  // --- events ---
+
+  void push_key(std::uint8_t code) {
+    if (keys.size() + 1 <= kKeyBufferBytes) keys.push_back(code);
+  }
+  void push_extended(int scan) {
+    if (keys.size() + 2 <= kKeyBufferBytes) {
+      keys.push_back(0);
+      keys.push_back(static_cast<std::uint8_t>(scan));
+    }
+  }
+
+  void toggle_fullscreen() {
+    if (!window) return;
+    fullscreen = !fullscreen;
+    if (fullscreen) SDL_GetWindowSize(window, &windowed_w, &windowed_h);
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window, the size is set again: without a window manager no
+    // resize would be reported and the picture would be laid out for the
+    // full screen.
+    if (!fullscreen && windowed_w > 0) SDL_SetWindowSize(window, windowed_w, windowed_h);
+    force_present = true;
+  }
+
+  // Gives the finished file `from` the name `to` unless that exists: 0, or
+  // the errno (EEXIST when the name is taken).
+  static int claim(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    // No hard links here: reserve the name, then move the file onto it.
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return errno;
+    ::close(fd);
+    if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
+    const int e = errno;
+    ::unlink(to.c_str());
+    return e;
+  }
+
+  void screenshot(const Frame& f) {
+    if (f.width <= 0 || f.height <= 0 || !f.pixels) return;
+    char stamp[64];
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(stamp, sizeof stamp, "quantamirage-%Y%m%d-%H%M%S", &local);
+    // Written under a private name first, so that no partial file is ever
+    // seen under the final name and no existing file is replaced.
+    const std::string tmp = "." + std::string(stamp) + "-" + std::to_string(::getpid()) + ".tmp";
+    std::string error;
+    if (!write_png(tmp, f, &error)) {
+      say("cannot save a screenshot: " + error);
+      return;
+    }
+    std::string name;
+    int e = EEXIST;
+    for (int i = 0; e == EEXIST && i < 10000; ++i) {
+      name = std::string(stamp) + (i ? "-" + std::to_string(i) : "") + ".png";
+      e = claim(tmp, name);
+    }
+    ::unlink(tmp.c_str());
+    if (e == 0) {
+      say("screenshot saved as " + name);
+    } else {
+      say("cannot save a screenshot: " + name + ": " + std::strerror(e));
+    }
+  }
+
+  void on_keydown(const Frame& f, const SDL_KeyboardEvent& k) {
+    const SDL_Scancode sc = k.keysym.scancode;
+    const Uint16 mod = k.keysym.mod;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
+      if (!k.repeat) toggle_fullscreen();
+      return;
+    }
+    if (sc == SDL_SCANCODE_F12) {
+      if (!k.repeat) screenshot(f);
+      return;
+    }
+    if (alt && sc == SDL_SCANCODE_F4) throw Stop{Stop::Closed};
+    if (const int code = control_code(sc); code >= 0) {
+      push_key(static_cast<std::uint8_t>(code));
+    } else if (const int scan = extended_scan(sc, mod)) {
+      push_extended(scan);
+    }
+  }
+
+  void on_text(const char* text) {
+    // Printable ASCII only; other characters have no code the program reads.
+    for (const char* p = text; *p; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c >= 32 && c < 127) push_key(c);
+    }
+  }
+
+  void handle(const Frame& f, const SDL_Event& ev) {
+    switch (ev.type) {
+      case SDL_QUIT: throw Stop{Stop::Closed};
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: throw Stop{Stop::Closed};
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: force_present = true; break;
+          default: break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET: force_present = true; break;
+      case SDL_RENDER_DEVICE_RESET:
+        // Textures lost their contents: upload the whole screen again.
+        shown_w = shown_h = 0;
+        force_present = true;
+        break;
+      case SDL_KEYDOWN: on_keydown(f, ev.key); break;
+      case SDL_TEXTINPUT: on_text(ev.text.text); break;
+      default: break;
+    }
+  }
+
+  // Takes every pending event.
+  void pump(const Frame& f) {
+    SDL_PumpEvents();
+    SDL_Event ev;
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(f, ev);
+    if (force_present) present_if_changed(f);
+  }
+
+  // Waits up to ms for an event (ms < 0: without limit), then takes every
+  // pending one.
+  void wait_event(const Frame& f, int ms) {
+    SDL_Event ev;
+    const int got = ms < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, ms);
+    if (got) handle(f, ev);
+    pump(f);
+  }
+
+  // Pumps events and presents a changed screen.
+  void tick(const Frame& f, std::int64_t e) {
+    last_tick = e;
+    pump(f);
+    present_if_changed(f);
+  }
+
+  // --- pacing ---
+
+  std::int64_t real_now() const { return elapsed() - base_us; }
+
+  void sync(const Frame& f, std::int64_t now) {
+    const std::int64_t e = elapsed();
+    if (resync) {
+      base_us = e - now;
+      resync = false;
+    }
+    std::int64_t real = e - base_us;
+    if (real - now > kMaxLagUs) {
+      // After a stall the program goes on at its pace instead of racing.
+      base_us += real - now - kMaxLagUs;
+      real = now + kMaxLagUs;
+    }
+    if (e - last_tick >= kFrameUs) tick(f, e);
+    if (now - real >= kSleepMinUs) sleep_until(f, now);
+  }
+
+  // Sleeps, waiting for events, until the real clock reaches virtual time now.
+  void sleep_until(const Frame& f, std::int64_t now) {
+    bool presented = false;
+    for (;;) {
+      const std::int64_t e = elapsed();
+      const std::int64_t left = now - (e - base_us);
+      if (left < kSleepMinUs) return;
+      if (!window) {
+        SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(left / 1000, 50)));
+        pump(f);
+        continue;
+      }
+      std::int64_t wait = left;
+      if (!presented) {
+        // The screen cannot change while the program sleeps: show it at the
+        // next frame tick, then only events wake the wait.
+        const std::int64_t to_tick = last_tick + kFrameUs - e;
+        if (to_tick <= 0) {
+          tick(f, e);
+          presented = true;
+          continue;
+        }
+        wait = std::min(wait, to_tick);
+      }
+      wait_event(f, static_cast<int>(std::max<std::int64_t>(1, wait / 1000)));
+    }
+  }
+
+  // --- standard input, without a window ---
+
+  // One byte of standard input; false at its end. Signals still end the run.
+  bool stdin_byte(const Frame& f, char& c) {
+    for (;;) {
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      const int r = ::poll(&p, 1, 250);
+      pump(f);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (r == 0) continue;
+      const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      return n == 1;
+    }
+  }
+
+  std::string stdin_line(const Frame& f) {
+    std::string line;
+    char c;
+    while (stdin_byte(f, c) && c != '\n') line += c;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+};
+
+DesktopBackend::DesktopBackend(const DesktopOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->opt = options;
+  // SIGINT and SIGTERM arrive as SDL_QUIT.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_Init(0);
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) say(std::string("cannot start SDL events: ") + SDL_GetError());
+  impl_->video = init_video();
+}
+
+DesktopBackend::~DesktopBackend() {
+  impl_.reset();
+  SDL_Quit();
+}
+
+Adapter DesktopBackend::adapter() const { return impl_->video ? impl_->opt.adapter : Adapter::None; }
+
+bool DesktopBackend::open_display(int width, int height) {
+  Impl& s = *impl_;
+  if (!s.video || width <= 0 || height <= 0) return false;
+  if (!s.window && !s.create_window()) return false;
+  s.open_audio();
+  s.force_present = true;
+  s.resync = true;
+  s.present(Frame{}, 0, 0);  // black until the program draws
+  s.force_present = true;
+  return true;
+}
+
+void DesktopBackend::close_display() { impl_->close_window(); }
+
+void DesktopBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(frame, now_us); }
+
+bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t) {
+  Impl& s = *impl_;
+  const std::int64_t e = s.elapsed();
+  if (e - s.last_poll_pump >= kPollPumpUs) {
+    s.last_poll_pump = e;
+    s.pump(frame);
+  }
+  return !s.keys.empty();
+}
+
+std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) {
+  Impl& s = *impl_;
+  std::uint8_t key = 0;
+  if (!s.window) {
+    // No window: keys come from standard input, a line end as Enter.
+    char c;
+    if (!s.stdin_byte(frame, c)) throw Stop{Stop::Closed};
+    key = c == '\n' ? 13 : static_cast<std::uint8_t>(c);
+  } else {
+    s.pump(frame);
+    if (s.keys.empty()) {
+      s.present_if_changed(frame);
+      s.last_tick = s.elapsed();
+      while (s.keys.empty()) {
+        const std::int64_t idle = s.speaker.idle_in_us();
+        if (idle == 0) s.speaker.suspend_if_idle();
+        s.wait_event(frame, idle > 0 ? static_cast<int>(idle / 1000 + 1) : -1);
+      }
+      // The key starts whatever comes next, perhaps with sound.
+      s.speaker.resume();
+    }
+    key = s.keys.front();
+    s.keys.pop_front();
+  }
+  // Virtual time moves on to the moment the key was read.
+  const std::int64_t real = s.real_now();
+  if (now_us < real) now_us = real;
+  return key;
+}
+
+std::string DesktopBackend::read_line(const Frame& frame, std::int64_t& now_us, bool display_open) {
+  Impl& s = *impl_;
+  if (display_open && s.window) return read_line_from_keys(*this, frame, now_us);
+  std::string line = s.stdin_line(frame);
+  const std::int64_t real = s.real_now();
+  if (now_us < real) now_us = real;
+  return line;
+}
+
+void DesktopBackend::speaker(int hz) {
+  Impl& s = *impl_;
+  if (hz > 0) s.open_audio();
+  s.speaker.set(hz);
+}
+
+void DesktopBackend::write_stdout(std::string_view line) { std::cout << line << '\n' << std::flush; }
+
+}  // namespace qm

@@ -1,0 +1,43 @@
+// Back end for users: an SDL2 window with the screen in its 4:3 shape, the
+// real keyboard, the speaker through the sound card, and real-time pacing of
+// the virtual clock. SDL stays inside the implementation.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace qm {
+
+struct DesktopOptions {
+  Adapter adapter = Adapter::VGA;  // what detection finds when a display is available
+  int scale = 0;                   // window of 640*scale x 480*scale; 0: the largest that fits
+  bool fullscreen = false;
+  bool mute = false;
+};
+
+class DesktopBackend final : public Backend {
+ public:
+  explicit DesktopBackend(const DesktopOptions& options);
+  ~DesktopBackend() override;
+  DesktopBackend(const DesktopBackend&) = delete;
+  DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+  // The options' adapter when a real display was found, else None.
+  Adapter adapter() const override;
+  bool open_display(int width, int height) override;
+  void close_display() override;
+  void sync(const Frame& frame, std::int64_t now_us) override;
+  bool key_waiting(const Frame& frame, std::int64_t now_us) override;
+  std::uint8_t read_key(const Frame& frame, std::int64_t& now_us) override;
+  std::string read_line(const Frame& frame, std::int64_t& now_us, bool display_open) override;
+  void speaker(int hz) override;
+  void write_stdout(std::string_view line) override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qm

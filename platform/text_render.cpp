@@ -10,11 +10,12 @@ namespace {
 
 using fonts::StrokeFont;
 
-// Stroked-font metrics. The text cell runs from the cap line (-12) to 3 units
-// below the deepest descender (16), so that lines set one cell apart do not
-// touch.
-constexpr int kCellTop = -12;
-constexpr int kCellUnits = 31;
+// Stroked-font metrics. The text cell runs from 5 units above the cap line
+// (-12) down to the deepest descender (16): the leading above the capitals
+// keeps lines set one cell apart from touching, and keeps a line's ink off
+// the top few rows of its cell, which callers clear right up to the cell.
+constexpr int kCellTop = -17;
+constexpr int kCellUnits = 33;
 
 // Pixels per font unit at size 4, per display class (CGA, EGA, VGA).
 struct Scale4 {
@@ -85,12 +86,16 @@ int advance_px(const StrokeFont& f, int glyph, double sx) {
 
 // Text space: u along the text from its start, v down the cell from its top.
 // Maps a text-space pixel to the screen for the direction and justification.
+// Vertical text reads upwards; its justification is taken on the screen's
+// axes: left/top puts the text's box right of x and below y, so the string
+// ends at y; right puts its start at y.
 struct Placement {
   int x, y;
   bool vertical;
   int du, dv;  // the text-space point that lands on (x, y)
+  int w;       // the text's length
   int px(int u, int v) const { return vertical ? x - dv + v : x - du + u; }
-  int py(int u, int v) const { return vertical ? y + du - u : y - dv + v; }
+  int py(int u, int v) const { return vertical ? y + (w - 1 - du) - u : y - dv + v; }
 };
 
 long draw_bitmap(Surface& s, const Placement& at, std::string_view text, int n,
@@ -212,7 +217,7 @@ long draw_text(Surface& s, int x, int y, std::string_view text, const TextSettin
   if (text.empty()) return 0;
   const int w = text_width(text, ts, tc);
   const int h = text_height(text, ts, tc);
-  Placement at{x, y, ts.direction == VertDir, 0, 0};
+  Placement at{x, y, ts.direction == VertDir, 0, 0, w};
   if (ts.horiz == CenterText) at.du = w / 2;
   if (ts.horiz == RightText) at.du = w;
   if (ts.vert == CenterText) at.dv = h / 2;

@@ -355,30 +355,33 @@ TEST_F(TextRenderDraw, BitmapJustification) {
 
 TEST_F(TextRenderDraw, VerticalBitmapTextReadsUpwards) {
   // Rotated a quarter turn anticlockwise: the glyph's rows become columns
-  // from the reference point rightwards, its columns rows going up.
+  // from the reference point rightwards, its columns rows going up. With
+  // left/top justification the text's box lies right of x and below y, so
+  // the string ends at y: "H." (16 long) runs from y 165 up to 150.
   TextSettings ts = Style(DefaultFont, 1, VertDir);
   Draw(100, 150, "H.", ts);
+  const int bottom = 150 + 15;
   for (int u = 0; u <= 6; ++u) {
-    EXPECT_EQ(s.get(100 + 3, 150 - u), 14) << u;  // the bar, now upright
-    EXPECT_EQ(s.get(100 + u, 150), 14) << u;      // the left stem, now at the bottom
-    EXPECT_EQ(s.get(100 + u, 144), 14) << u;      // the right stem above it
+    EXPECT_EQ(s.get(100 + 3, bottom - u), 14) << u;  // the bar, now upright
+    EXPECT_EQ(s.get(100 + u, bottom), 14) << u;      // the left stem, now at the bottom
+    EXPECT_EQ(s.get(100 + u, bottom - 6), 14) << u;  // the right stem above it
   }
   // "." (rows 5..6, columns 2..3) is the second character, above the first.
   const Box b = Ink();
-  EXPECT_EQ(b.y1, 150 - 8 - 3);
-  EXPECT_EQ(b.y2, 150);
+  EXPECT_EQ(b.y1, bottom - 8 - 3);
+  EXPECT_EQ(b.y2, bottom);
   EXPECT_EQ(b.x1, 100);
   EXPECT_EQ(b.x2, 106);
 
-  // Justification along the rotated axes: RightText ends the string at the
-  // reference point (it runs up to it), BottomText puts the cell left of it.
+  // RightText starts the string just above y; BottomText puts the cell left
+  // of x; CenterText centres along both axes.
   s.reset(320, 240);
   ts.horiz = RightText;
   ts.vert = BottomText;
   Draw(100, 150, "HH", ts);
   const Box r = Ink();
-  EXPECT_EQ(r.y2, 150 + 16);
-  EXPECT_EQ(r.y1, 150 + 16 - 8 - 6);
+  EXPECT_EQ(r.y2, 149);
+  EXPECT_EQ(r.y1, 149 - 8 - 6);
   EXPECT_EQ(r.x1, 100 - 8);
   EXPECT_EQ(r.x2, 100 - 8 + 6);
   s.reset(320, 240);
@@ -386,7 +389,7 @@ TEST_F(TextRenderDraw, VerticalBitmapTextReadsUpwards) {
   ts.vert = CenterText;
   Draw(100, 150, "HH", ts);
   const Box c = Ink();
-  EXPECT_EQ(c.y2, 150 + 8);
+  EXPECT_EQ(c.y2, 150 + 7);
   EXPECT_EQ(c.x1, 100 - 4);
 }
 
@@ -409,12 +412,12 @@ TEST_F(TextRenderDraw, StrokedTextStaysInItsBoxInBothDirections) {
 
         const TextSettings v = Style(font, size, VertDir);
         s.reset(320, 240);
-        ASSERT_GT(Draw(20, 230, text, v, sc.tc), 0);
+        ASSERT_GT(Draw(20, 10, text, v, sc.tc), 0);
         const Box b = Ink();
         EXPECT_GE(b.x1, 20);
         EXPECT_LT(b.x2, 20 + ht);
-        EXPECT_LE(b.y2, 230);
-        EXPECT_GT(b.y1, 230 - w);
+        EXPECT_GE(b.y1, 10);
+        EXPECT_LT(b.y2, 10 + w);
         EXPECT_GT(b.y2 - b.y1, b.x2 - b.x1);  // a tall strip: it runs along y
       }
     }
@@ -429,8 +432,10 @@ TEST_F(TextRenderDraw, VerticalStrokedTextIsTheHorizontalTextTurned) {
     flat.reset(200, 40);
     draw_text(flat, 0, 0, "INCOMING", Style(SmallFont, 7), sc.tc, Pen{15}, flat.bounds());
     s.reset(320, 240);
-    Draw(10, 220, "INCOMING", Style(SmallFont, 7, VertDir), sc.tc, 15);
-    const auto turned = [&](int u, int v) { return s.get(10 + v, 220 - u) != 0; };
+    TextSettings up = Style(SmallFont, 7, VertDir);
+    up.horiz = RightText;  // the string starts just above y
+    Draw(10, 220, "INCOMING", up, sc.tc, 15);
+    const auto turned = [&](int u, int v) { return s.get(10 + v, 219 - u) != 0; };
     const auto near = [](auto on, int u, int v) {
       for (int du = -1; du <= 1; ++du)
         for (int dv = -1; dv <= 1; ++dv)

@@ -408,5 +408,15 @@ TEST(WaveKeys, QuitAndKeysThePromptsDoNotName) {
   }
 }
 
+TEST(WaveKeys, AKeyTypedAheadEndsTheDemonstrationAfterThatPass) {
+  // The second right arrow after page 4 is already waiting when pass 1 ends.
+  WaveRun run(kVga, "{enter}{right}{right*5}{enter} {right}{right}", false,
+              {"OutTextXY", "ReadKey", "KeyPressed"});
+  EXPECT_EQ(run.result.how, RunResult::Ended);
+  EXPECT_EQ(run.ch, 77);  // the right arrow's scan code, left for the caller
+  EXPECT_EQ(Count(run.calls, "KeyPressed 1", 0, run.calls.size()), 1);
+  EXPECT_EQ(Prompt(run.calls, kPage1, 3), npos);  // no page 5
+}
+
 }  // namespace
 }  // namespace qm::test

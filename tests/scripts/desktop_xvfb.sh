@@ -18,6 +18,11 @@ for tool in xvfb-run xdotool import compare convert; do
   fi
 done
 
+# In sanitizer builds: the X, GL and D-Bus libraries leak at exit, some from
+# modules already unloaded, which no suppression can name. Memory errors are
+# still caught; leaks are left to the other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 TMP=$(mktemp -d)
 PIDS=()
 cleanup() {
@@ -109,16 +114,18 @@ cd "$TMP" || exit 1
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
+# find_window: sets WIN to the program's mapped window, if there is one.
+find_window() { WIN=$(xdotool search --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1); }
+
 # start ARGS...: runs the program; sets PID and WIN (its window), or fails.
 start() {
   rm -f out err
   "$BIN" "$@" >out 2>err &
   PID=$!
   PIDS+=("$PID")
-  WIN=
   local i
   for ((i = 0; i < 200; i++)); do
-    WIN=$(xdotool search --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
+    find_window
     [ -n "$WIN" ] && break
     kill -0 "$PID" 2>/dev/null || break
     sleep 0.05
@@ -127,13 +134,23 @@ start() {
     fail "no window for $*: $(cat err)"
     return 1
   fi
+  # SDL may replace the window when it sets up drawing; once a screenshot
+  # is saved the program is up, and its window is the one to use.
+  for ((i = 0; i < 3; i++)); do f12 "$TMP/first.png" && break; done
+  find_window
   xdotool windowfocus --sync "$WIN" 2>/dev/null
   return 0
 }
 
 # geometry: sets WX WY WW WH of the window.
 geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/G\1=/p')"
+  local i
+  for ((i = 0; i < 40; i++)); do
+    GX= GY= GWIDTH= GHEIGHT=
+    eval "$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/G\1=/p')"
+    [ -n "$GHEIGHT" ] && break
+    sleep 0.05
+  done
   WX=$GX WY=$GY WW=$GWIDTH WH=$GHEIGHT
 }
 

@@ -1,0 +1,70 @@
+#include "tests/mystery_support.h"
+
+#include <sstream>
+#include <utility>
+
+#include "doubleslit/makewav2.h"
+#include "doubleslit/makewavu.h"
+#include "doubleslit/mystery.h"
+#include "shell/quantamirage.h"
+#include "text/wavetext_pages.h"
+
+namespace qm::test::mys {
+
+Session::Session(const std::string& keys, Adapter adapter, std::vector<std::string> trace_ops)
+    : rig(keys, adapter, std::move(trace_ops)) {
+  result = rig.run([] {
+    makewavu::reset();
+    makewav2::reset();
+    mystery::reset();
+    QuantaMirage();
+  });
+  calls = rig.calls();
+}
+
+std::vector<Prompted> Prompts(const Calls& calls, Adapter adapter) {
+  // At (10 * d, Round(GetMaxY * 190 / 199)).
+  const std::string at = adapter == Adapter::CGA   ? "OutTextXY 10 190 \""
+                         : adapter == Adapter::EGA ? "OutTextXY 20 333 \""
+                                                   : "OutTextXY 20 457 \"";
+  std::vector<Prompted> v;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::string& c = calls[i];
+    if (c.rfind(at, 0) == 0) v.push_back({c.substr(at.size(), c.size() - at.size() - 1), i});
+  }
+  return v;
+}
+
+std::vector<std::string> PromptsOf(const std::vector<int>& pages) {
+  std::vector<std::string> v;
+  for (int p : pages) v.emplace_back(FindWavePage(p)->prompt);
+  return v;
+}
+
+std::vector<std::string> FirstLines(const Rig& rig) {
+  std::vector<std::string> v;
+  const std::vector<std::string> lines = rig.transcript_lines();
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].rfind("--- page ", 0) == 0 && lines[i].rfind("--- page 0 ", 0) != 0)
+      v.push_back(lines[i + 1]);
+  return v;
+}
+
+std::vector<std::string> FirstLinesOf(const std::vector<int>& pages) {
+  std::vector<std::string> v;
+  for (int p : pages) {
+    std::string line(FindWavePage(p)->lines[0]);
+    line.erase(line.find_last_not_of(' ') + 1);
+    v.push_back(line);
+  }
+  return v;
+}
+
+int ShellPages(const Rig& rig) {
+  int n = 0;
+  for (const std::string& line : rig.transcript_lines())
+    if (line.rfind("--- page 0 ", 0) == 0) ++n;
+  return n;
+}
+
+}  // namespace qm::test::mys

@@ -37,7 +37,7 @@ bool Page(int page) {
 }
 
 // Top-left corners of the two halves at walk step n: the upper one falls 0.55
-// design units a step, the lower one 0.15.
+// units of the 320 x 200 raster a step, the lower one 0.15.
 int X1(int n) { return Round(makewavu::speed1 + makewavu::speed4 * 1.25 * n + d); }
 int Y1(int n) { return makewavu::speed3 - Round(my() * 40 - n * my() * 0.55); }
 int X2(int n) { return n * makewavu::speed2 + makewavu::speed1 + d; }

@@ -27,6 +27,7 @@ constexpr std::int64_t kSleepMinUs = 1000;   // sleep only when this far ahead
 constexpr std::int64_t kPollPumpUs = 1000;   // KeyPressed pumps events at most this often
 constexpr std::int64_t kMaxLagUs = 100000;   // virtual time never trails the real clock by more
 constexpr std::size_t kKeyBufferBytes = 32;  // a full buffer drops new keys, as the BIOS did
+constexpr int kSignalCheckMs = 1000;         // a key wait wakes this often
 constexpr int kUnitW = 640, kUnitH = 480;    // the window at scale 1
 
 std::int64_t steady_us() {
@@ -427,11 +428,10 @@ struct DesktopBackend::Impl {
     if (force_present) present_if_changed(f);
   }
 
-  // Waits up to ms for an event (ms < 0: without limit), then takes every
-  // pending one.
+  // Waits up to ms for an event, then takes every pending one.
   void wait_event(const Frame& f, int ms) {
     SDL_Event ev;
-    const int got = ms < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, ms);
+    const int got = SDL_WaitEventTimeout(&ev, ms);
     if (got) handle(f, ev);
     pump(f);
   }
@@ -578,7 +578,10 @@ std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) 
       while (s.keys.empty()) {
         const std::int64_t idle = s.speaker.idle_in_us();
         if (idle == 0) s.speaker.suspend_if_idle();
-        s.wait_event(frame, idle > 0 ? static_cast<int>(idle / 1000 + 1) : -1);
+        // A signal that lands just before the wait blocks is only seen at the
+        // next wake-up, so the wait wakes once a second even when idle.
+        s.wait_event(frame, idle > 0 ? static_cast<int>(std::min<std::int64_t>(idle / 1000 + 1, kSignalCheckMs))
+                                     : kSignalCheckMs);
       }
       // The key starts whatever comes next, perhaps with sound.
       s.speaker.resume();

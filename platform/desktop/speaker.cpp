@@ -1,11 +1,14 @@
 #include "platform/desktop/speaker.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace qm {
 
@@ -125,7 +128,32 @@ Speaker::~Speaker() {
 
 namespace {
 
+// Standard error goes to /dev/null while it lives: the sound libraries
+// report failed probes there line by line, and the caller reports once.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 SDL_AudioDeviceID open_device(Speaker::Impl& s) {
+  QuietStderr quiet;
   SDL_AudioSpec want{}, have{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
@@ -153,7 +181,12 @@ SDL_AudioDeviceID open_device(Speaker::Impl& s) {
 bool Speaker::open(std::string* error) {
   Impl& s = *impl_;
   if (s.available) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  int init = 0;
+  {
+    QuietStderr quiet;
+    init = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (init != 0) {
     if (error) *error = SDL_GetError();
     return false;
   }

@@ -339,11 +339,11 @@ TEST(MirrorDemo, MenuKeys) {
     EXPECT_EQ(run.fontB_after, 2u);
   }
   {
-    // The game returns at once (it is built separately); halfsilver then
+    // Q at the game's own menu: the game returns, and halfsilver then
     // returns without clearing the screen.
-    MirrorRun run("2");
+    MirrorRun run("2q");
     ASSERT_TRUE(run.returned);
-    EXPECT_EQ(run.calls.back(), "SetViewPort 0 0 639 479 1");
+    EXPECT_EQ(run.calls.back(), "ReadKey 113");
     EXPECT_EQ(Count(run.calls, "ClearDevice", Find(run.calls, "ReadKey 50")), 0);
     EXPECT_EQ(run.fontB_after, 2u);
   }

@@ -1,0 +1,304 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+// The page's side of the seam. Everything the page and this file share goes
+// through quoted Module properties (Module["qm…"]), so that a minifier keeps
+// their names:
+//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1)
+//   qmKeys: key codes typed, oldest first; qmWake(): set while a read waits
+//   qmTone(hz), qmStdout(line), qmEnded(code, message)
+//   qmWaitingForKey, qmKeysRead, qmFirstWaitMs, qmSoundLog: the run's state,
+//   for the page and for tests.
+
+// clang-format off
+EM_JS(void, qm_js_open_display, (int w, int h), {
+  Module["qmWaitingForKey"] = false;
+  if (Module["qmOpenDisplay"]) Module["qmOpenDisplay"](w, h);
+});
+
+EM_JS(void, qm_js_close_display, (), {
+  if (Module["qmCloseDisplay"]) Module["qmCloseDisplay"]();
+});
+
+EM_JS(void, qm_js_present, (const void* rgba, int w, int h, int y0, int y1), {
+  if (Module["qmPresent"]) Module["qmPresent"](HEAPU8.subarray(rgba, rgba + w * (y1 - y0) * 4), w, h, y0, y1);
+});
+
+EM_JS(int, qm_js_keys_pending, (), {
+  var q = Module["qmKeys"];
+  return q ? q.length : 0;
+});
+
+EM_JS(int, qm_js_take_key, (), {
+  var q = Module["qmKeys"];
+  if (!q || !q.length) return -1;
+  Module["qmKeysRead"] = (Module["qmKeysRead"] || 0) + 1;
+  return q.shift() & 255;
+});
+
+EM_JS(void, qm_js_set_waiting, (int on), {
+  Module["qmWaitingForKey"] = !!on;
+  if (on && Module["qmFirstWaitMs"] === undefined) Module["qmFirstWaitMs"] = performance.now();
+});
+
+// Gives the browser its turn until a key is typed (the page calls qmWake) or
+// ms have passed.
+EM_ASYNC_JS(void, qm_js_wait_key, (int ms), {
+  await new Promise(function(resolve) {
+    var timer = 0;
+    var done = function() {
+      clearTimeout(timer);
+      if (Module["qmWake"] === done) Module["qmWake"] = null;
+      resolve();
+    };
+    timer = setTimeout(done, ms);
+    Module["qmWake"] = done;
+  });
+});
+
+// Gives the browser its turn (events, painting) and comes back as soon as it
+// is done: a message, unlike setTimeout(0), is not held back to 4 ms.
+EM_ASYNC_JS(void, qm_js_yield, (), {
+  await new Promise(function(resolve) {
+    var c = Module["qmYieldChannel"];
+    if (!c) c = Module["qmYieldChannel"] = new MessageChannel();
+    c.port1.onmessage = function() { resolve(); };
+    c.port2.postMessage(0);
+  });
+});
+
+EM_JS(void, qm_js_speaker, (int hz), {
+  var log = Module["qmSoundLog"];
+  if (!log) log = Module["qmSoundLog"] = [];
+  log.push([performance.now(), hz]);
+  if (Module["qmTone"]) Module["qmTone"](hz);
+});
+
+EM_JS(void, qm_js_stdout, (const char* s), {
+  var line = UTF8ToString(s);
+  if (Module["qmStdout"]) Module["qmStdout"](line); else console.log(line);
+});
+
+EM_JS(int, qm_js_page_parameter, (const char* name, char* out, int cap), {
+  var v = "";
+  try { v = new URLSearchParams(location.search).get(UTF8ToString(name)) || ""; } catch (e) {}
+  stringToUTF8(v, out, cap);
+  return lengthBytesUTF8(v);
+});
+
+EM_JS(void, qm_js_ended, (int code, const char* message), {
+  Module["qmWaitingForKey"] = false;
+  Module["qmExitCode"] = code;
+  if (Module["qmTone"]) Module["qmTone"](0);
+  if (Module["qmEnded"]) Module["qmEnded"](code, UTF8ToString(message));
+});
+// clang-format on
+
+namespace qm {
+
+namespace {
+
+constexpr std::int64_t kFrameUs = 16667;    // present and give the browser its turn at most 60 times a second
+constexpr std::int64_t kSleepMinUs = 1000;  // sleep only when this far ahead
+constexpr std::int64_t kMaxLagUs = 100000;  // virtual time never trails the real clock by more
+constexpr int kKeyWaitMs = 1000;            // a key wait looks again at least this often
+constexpr int kMaxSleepMs = 250;            // one sleep at most
+
+std::int64_t real_us() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
+
+}  // namespace
+
+struct WebBackend::Impl {
+  WebOptions opt;
+  bool display = false;
+
+  // What the page shows.
+  std::vector<std::uint8_t> shown;
+  std::array<std::uint32_t, 16> shown_rgb{};
+  int shown_w = 0, shown_h = 0;
+  bool force_present = true;
+  std::vector<std::uint32_t> rgba;
+
+  // Real time, in us since start, minus base_us: the clock that virtual time
+  // is paced against.
+  std::int64_t t0 = real_us();
+  std::int64_t base_us = 0;
+  bool resync = true;
+  std::int64_t last_tick = -kFrameUs;
+
+  std::int64_t elapsed() const { return real_us() - t0; }
+  std::int64_t real_now() const { return elapsed() - base_us; }
+
+  // --- presenting ---
+
+  // The rows [y0, y1) of f that differ from what the page shows; all of them
+  // when the size or the colours changed.
+  void changed_rows(const Frame& f, int& y0, int& y1) const {
+    y0 = 0;
+    y1 = f.pixels ? f.height : 0;
+    if (f.width != shown_w || f.height != shown_h || f.rgb != shown_rgb) return;
+    const auto row = [&](int y) {
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width);
+      return std::memcmp(shown.data() + at, f.pixels + at, static_cast<std::size_t>(f.width)) != 0;
+    };
+    while (y0 < y1 && !row(y0)) ++y0;
+    while (y1 > y0 && !row(y1 - 1)) --y1;
+  }
+
+  void present(const Frame& f, int y0, int y1) {
+    force_present = false;
+    if (!display || f.width <= 0 || f.height <= 0 || !f.pixels) return;
+    const std::size_t w = static_cast<std::size_t>(f.width);
+    const std::size_t n = w * static_cast<std::size_t>(f.height);
+    if (shown.size() != n) shown.assign(n, 0);
+    if (y1 > y0) {
+      const std::size_t first = static_cast<std::size_t>(y0) * w, count = static_cast<std::size_t>(y1 - y0) * w;
+      rgba.resize(count);
+      // Canvas pixels are R, G, B, A bytes: little-endian 0xAABBGGRR.
+      std::array<std::uint32_t, 16> lut;
+      for (std::size_t i = 0; i < lut.size(); ++i) {
+        const std::uint32_t c = f.rgb[i];
+        lut[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+      }
+      for (std::size_t i = 0; i < count; ++i) rgba[i] = lut[f.pixels[first + i] & 15];
+      qm_js_present(rgba.data(), f.width, f.height, y0, y1);
+      std::memcpy(shown.data() + first, f.pixels + first, count);
+    }
+    shown_w = f.width;
+    shown_h = f.height;
+    shown_rgb = f.rgb;
+  }
+
+  void present_if_changed(const Frame& f) {
+    int y0, y1;
+    changed_rows(f, y0, y1);
+    if (force_present || y1 > y0) present(f, y0, y1);
+  }
+
+  // Presents a changed screen and gives the browser its turn.
+  void tick(const Frame& f, std::int64_t e) {
+    last_tick = e;
+    present_if_changed(f);
+    qm_js_yield();
+  }
+
+  // --- pacing ---
+
+  void sync(const Frame& f, std::int64_t now) {
+    const std::int64_t e = elapsed();
+    if (resync) {
+      base_us = e - now;
+      resync = false;
+    }
+    std::int64_t real = e - base_us;
+    if (real - now > kMaxLagUs) {
+      // After a stall (a hidden tab, a slow machine) the program goes on at
+      // its pace instead of racing.
+      base_us += real - now - kMaxLagUs;
+      real = now + kMaxLagUs;
+    }
+    if (e - last_tick >= kFrameUs) tick(f, e);
+    if (now - real >= kSleepMinUs) sleep_until(f, now);
+  }
+
+  // Sleeps, with the browser free, until the real clock reaches virtual time now.
+  void sleep_until(const Frame& f, std::int64_t now) {
+    bool presented = false;
+    for (;;) {
+      const std::int64_t e = elapsed();
+      const std::int64_t left = now - (e - base_us);
+      if (left < kSleepMinUs) return;
+      std::int64_t wait = left;
+      if (!presented) {
+        // The screen cannot change while the program sleeps: show it at the
+        // next frame tick, then sleep through.
+        const std::int64_t to_tick = last_tick + kFrameUs - e;
+        if (to_tick <= 0) {
+          last_tick = e;
+          present_if_changed(f);
+          presented = true;
+          continue;
+        }
+        wait = std::min(wait, to_tick);
+      }
+      const std::int64_t ms = std::clamp<std::int64_t>(wait / 1000, 1, kMaxSleepMs);
+      emscripten_sleep(static_cast<unsigned>(ms));
+    }
+  }
+};
+
+WebBackend::WebBackend(const WebOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->opt = options;
+}
+
+WebBackend::~WebBackend() = default;
+
+Adapter WebBackend::adapter() const { return impl_->opt.adapter; }
+
+bool WebBackend::open_display(int width, int height) {
+  Impl& s = *impl_;
+  if (width <= 0 || height <= 0) return false;
+  qm_js_open_display(width, height);
+  s.display = true;
+  s.shown.clear();
+  s.shown_w = s.shown_h = 0;
+  s.force_present = true;
+  s.resync = true;
+  return true;
+}
+
+void WebBackend::close_display() {
+  Impl& s = *impl_;
+  s.display = false;
+  s.shown.clear();
+  s.shown_w = s.shown_h = 0;
+  qm_js_close_display();
+}
+
+void WebBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(frame, now_us); }
+
+bool WebBackend::key_waiting(const Frame&, std::int64_t) { return qm_js_keys_pending() > 0; }
+
+std::uint8_t WebBackend::read_key(const Frame& frame, std::int64_t& now_us) {
+  Impl& s = *impl_;
+  if (qm_js_keys_pending() == 0) {
+    s.present_if_changed(frame);
+    s.last_tick = s.elapsed();
+    qm_js_set_waiting(1);
+    while (qm_js_keys_pending() == 0) qm_js_wait_key(kKeyWaitMs);
+    qm_js_set_waiting(0);
+  }
+  const int key = qm_js_take_key();
+  // Virtual time moves on to the moment the key was read.
+  const std::int64_t real = s.real_now();
+  if (now_us < real) now_us = real;
+  return static_cast<std::uint8_t>(key < 0 ? 0 : key);
+}
+
+std::string WebBackend::read_line(const Frame& frame, std::int64_t& now_us, bool) {
+  // Without a display the page's console shows the program's lines, and the
+  // line is typed on the page all the same.
+  return read_line_from_keys(*this, frame, now_us);
+}
+
+void WebBackend::speaker(int hz) { qm_js_speaker(hz < 0 ? 0 : hz); }
+
+void WebBackend::write_stdout(std::string_view line) { qm_js_stdout(std::string(line).c_str()); }
+
+std::string web_page_parameter(const std::string& name) {
+  char buf[64];
+  const int n = qm_js_page_parameter(name.c_str(), buf, static_cast<int>(sizeof buf));
+  // A value too long for the buffer is no value the front end knows.
+  if (n < 0 || n >= static_cast<int>(sizeof buf)) return "?";
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+void web_page_ended(int exit_code, const std::string& message) { qm_js_ended(exit_code, message.c_str()); }
+
+}  // namespace qm

@@ -1,0 +1,201 @@
+// The web page in headless Chromium: whole runs typed on the keyboard, the
+// canvas compared pixel for pixel with qm-replay's PNG of the same state, the
+// speaker's ticks, the adapters' screens, the key mapping and the on-screen
+// keys. Run with `make test-web` (or QM_WEB_SITE=... QM_REPLAY=... node --test).
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  SITE, frameDiff, keysOf, launch, openPage, pageFrame, replayFrame, replaySounds, serve, typeKeys,
+  waitIdle,
+} from './lib.mjs';
+
+// The key scripts of the double-slit flows: title, introduction and main
+// menu; the waves of sub-menu 2 (pages 1 to 5 with both passes), the plate
+// turn (page 6), the counter run of sub-menu 3; the closing page, then Q in
+// the main menu.
+const MENU = '{enter}{enter}A';
+const WAVES = '{enter}{right}{right*5}{enter} {right}{right*5}{enter}';
+const PLATE = ' ';
+const COUNTER = '{enter}{right}{right*5}{enter}{right}{up}{enter}{right}{right*4}{enter}  {enter}';
+const CLOSE = ' Q';
+
+let server, browser;
+
+before(async () => {
+  server = await serve(SITE);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Types the keys of each stage; after a stage with `check`, the canvas must
+// equal qm-replay's screen after the same keys.
+async function run(page, adapter, stages) {
+  const state = { read: 0 };
+  const typed = [];
+  await waitIdle(page, 0, 30000);
+  for (const { keys, check } of stages) {
+    const ks = keysOf(keys);
+    await typeKeys(page, ks, state);
+    typed.push(...ks);
+    if (check) {
+      const diff = frameDiff(await pageFrame(page), replayFrame(adapter, typed));
+      assert.equal(diff, '', `${check}: the canvas and qm-replay's screen differ`);
+    }
+  }
+  return state;
+}
+
+async function ended(page) {
+  await page.waitForFunction(() => Module['qmExitCode'] !== undefined, null, { timeout: 30000 });
+  return page.evaluate(() => Module['qmExitCode']);
+}
+
+describe('whole runs', () => {
+  test('sub-menu 2 to the closing page, then Q: three screens as qm-replay draws them', async () => {
+    const { page, errors } = await openPage(browser, server);
+    const state = await run(page, 'vga', [
+      { keys: MENU + '2{enter}{right}{right*5}', check: 'after the first pass' },
+      { keys: '{enter} {right}{right*5}{enter}', check: 'the plate turned, with its bands' },
+      { keys: PLATE, check: 'the closing page' },
+    ]);
+    for (const k of keysOf(CLOSE)) {
+      await waitIdle(page, state.read);
+      await page.keyboard.press(k.press);
+      state.read += k.codes.length;
+    }
+    // Halt's exception has unwound through the Asyncify waits to the front end.
+    assert.equal(await ended(page), 0);
+    assert.deepEqual(errors, []);
+    // Everything came from the page's own host.
+    assert.ok(server.requests.includes('/quantamirage.wasm'));
+    await page.close();
+  });
+
+  test("sub-menu 3: the counter's ticks reach the speaker and the oscillator", async () => {
+    const { page, errors } = await openPage(browser, server);
+    const keys = MENU + '3' + COUNTER + CLOSE;
+    const state = { read: 0 };
+    await waitIdle(page, 0, 30000);
+    await typeKeys(page, keysOf(keys).slice(0, -1), state);
+    await page.keyboard.press('Q');
+    assert.equal(await ended(page), 0);
+
+    const want = replaySounds('vga', keysOf(keys));
+    assert.ok(want.filter((hz) => hz === 400).length >= 10, 'the counter run ticks');
+    const { calls, tones, audio } = await page.evaluate(() => ({
+      calls: Module['qmSoundLog'].map((e) => e[1]),
+      tones: Module['qmToneLog'],
+      audio: Module['qmAudioState'](),
+    }));
+    // Every Sound and NoSound call of the program, in order, and the silence
+    // at the end of the run.
+    assert.deepEqual(calls, [...want, 0]);
+    // The oscillator started at 400 Hz and stopped once per tick, at rising
+    // audio times (the first key press let the page make sound).
+    const ticks = want.filter((hz, i) => hz === 400 && want[i - 1] !== 400).length;
+    assert.equal(audio, 'running');
+    assert.equal(tones.filter((t) => t[1] === 400).length, ticks);
+    assert.equal(tones.filter((t) => t[1] === 0).length, ticks);
+    for (let i = 1; i < tones.length; ++i) assert.ok(tones[i][0] >= tones[i - 1][0]);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe('adapters', () => {
+  for (const [adapter, w, h] of [['ega', 640, 350], ['cga', 320, 200]]) {
+    test(`?adapter=${adapter}: a ${w} x ${h} screen in the 4:3 shape`, async () => {
+      const { page, errors } = await openPage(browser, server, `?adapter=${adapter}`);
+      await run(page, adapter, [
+        { keys: '', check: 'the title' },
+        { keys: MENU + '2{enter}{right}{right*5}', check: 'after the first pass' },
+      ]);
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { w: r.width, h: r.height };
+      });
+      assert.equal(box.w * 3, box.h * 4);
+      assert.equal(box.w % 640, 0, 'a whole scale');
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+
+  test('the visible canvas shows the frame (VGA at a whole scale)', async () => {
+    const { page } = await openPage(browser, server);
+    await waitIdle(page, 0, 30000);
+    const same = await page.evaluate(() => {
+      const f = Module['qmFrameCanvas'], v = document.getElementById('screen');
+      const s = v.width / f.width;
+      const a = f.getContext('2d').getImageData(0, 0, f.width, f.height).data;
+      const b = v.getContext('2d').getImageData(0, 0, v.width, v.height).data;
+      let lit = 0;
+      for (let y = 0; y < f.height; ++y)
+        for (let x = 0; x < f.width; ++x) {
+          const i = (y * f.width + x) * 4, j = (y * s * v.width + x * s) * 4;
+          if (a[i] !== b[j] || a[i + 1] !== b[j + 1] || a[i + 2] !== b[j + 2]) return -1;
+          lit += a[i] + a[i + 1] + a[i + 2] > 0;
+        }
+      return lit;
+    });
+    assert.ok(same > 0, 'the visible canvas equals the frame and is not black');
+    await page.close();
+  });
+});
+
+describe('keys', () => {
+  test('keyboard keys give the ReadKey codes; shortcuts stay the browser\'s', async () => {
+    // Without an adapter the program writes its line and reads a line, so
+    // every key typed is read and nothing else happens until Enter.
+    const { page } = await openPage(browser, server, '?adapter=none');
+    await waitIdle(page, 0, 30000);
+    await page.evaluate(() => {
+      const q = Module['qmKeys'];
+      const push = q.push;
+      Module['typed'] = [];
+      q.push = function (...codes) {
+        Module['typed'].push(...codes);
+        return push.apply(this, codes);
+      };
+    });
+    const cases = [
+      ['a', [97]], ['Q', [81]], ['1', [49]], [' ', [32]], ['{', [123]],
+      ['Escape', [27]], ['Backspace', [8]], ['Tab', [9]],
+      ['ArrowUp', [0, 72]], ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]], ['ArrowRight', [0, 77]],
+      ['Home', [0, 71]], ['End', [0, 79]], ['PageUp', [0, 73]], ['PageDown', [0, 81]],
+      ['Insert', [0, 82]], ['Delete', [0, 83]], ['F1', [0, 59]], ['F10', [0, 68]],
+      ['Control+r', []], ['Alt+a', []], ['Shift', []], ['F12', []],
+    ];
+    let read = 0;
+    for (const [press, codes] of cases) {
+      await page.keyboard.press(press);
+      read += codes.length;
+      await waitIdle(page, read);
+      assert.deepEqual(await page.evaluate(() => Module['typed'].splice(0)), codes, press);
+    }
+    await page.keyboard.press('Enter');
+    assert.equal(await ended(page), 1);
+    assert.match(await page.textContent('#console'), /GRAPHRESULT/);
+    await page.close();
+  });
+
+  test('on-screen keys: Enter through the title and the introduction, Q in the menu', async () => {
+    const { page, errors } = await openPage(browser, server);
+    await waitIdle(page, 0, 30000);
+    await page.click('button[data-key="13"]');
+    await waitIdle(page, 1);
+    await page.click('button[data-key="13"]');
+    await waitIdle(page, 2);
+    assert.equal(frameDiff(await pageFrame(page), replayFrame('vga', keysOf('{enter}{enter}'))), '');
+    await page.click('button:text-is("Q")');
+    assert.equal(await ended(page), 0);
+    assert.match(await page.textContent('#status'), /ended/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});

@@ -27,6 +27,10 @@ struct RunOptions {
   std::set<std::string> trace_ops;     // empty: every operation except PutPixel
   std::ostream* transcript = nullptr;  // text pages; nullptr: none
   int fail_registration = 0;           // test hook: the n-th registration (1-based) fails
+  // Platform operations the run may make; past it the run stops as at the
+  // time limit (ops() tells which). 0: no limit. Catches endless loops that
+  // cost no virtual time.
+  std::int64_t max_ops = 0;
 };
 
 struct RunResult {
@@ -85,6 +89,11 @@ class Runtime {
   void charge_fill(long pixels);  // a solid fill
   void charge_us(std::int64_t us);  // explicit time (Delay)
   void charge_poll();               // one KeyPressed poll
+  // One platform operation made (each traced operation counts, traced or not).
+  void count_op() {
+    if (++ops_ > options_.max_ops && options_.max_ops > 0) throw Stop{Stop::TimeLimit};
+  }
+  std::int64_t ops() const { return ops_; }
   void set_cost_model(const CostModel& cost);  // chosen by InitGraph for the display class
   std::int64_t& clock() { return now_us_; }     // back ends move it on at key waits
 
@@ -95,6 +104,7 @@ class Runtime {
   GraphState gs_;
   CostModel cost_;
   std::int64_t now_us_ = 0;
+  std::int64_t ops_ = 0;
   Runtime* previous_ = nullptr;
 };
 

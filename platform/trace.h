@@ -36,10 +36,12 @@ inline void arg(std::string& s, PutMode m) {
 
 }  // namespace trace_detail
 
-// Writes one trace line for `op` at the current virtual time, if traced.
+// Counts the operation `op` and writes its trace line at the current virtual
+// time, if traced.
 template <typename... Args>
 void trace(const char* op, const Args&... args) {
   Runtime& rt = Runtime::current();
+  rt.count_op();
   if (!rt.tracing(op)) return;
   std::string s = std::to_string(rt.now_us() / 1000);
   s += ' ';

@@ -95,7 +95,7 @@ PID=
 [ -s speaker.raw ] || fail "nothing recorded"
 
 # The speaker's stream: 16-bit signed samples in the machine's order, mono,
-# 48000 a second (the desktop back end's audio spec; the disk driver takes
+# 48000 a second (the format the desktop back end asks for; the disk driver takes
 # it as asked). Tones are runs of non-zero samples; the pitch of a stretch
 # is its sign changes over twice its length.
 python3 - speaker.raw <<'EOF'

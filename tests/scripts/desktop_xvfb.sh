@@ -115,7 +115,13 @@ export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
 # find_window: sets WIN to the program's mapped window, if there is one.
-find_window() { WIN=$(xdotool search --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1); }
+find_window() { WIN=$(xdotool search --all --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1); }
+
+# finish: ends the program if it still runs, so that only one runs at a time.
+finish() {
+  kill -KILL "$PID" 2>/dev/null
+  wait "$PID" 2>/dev/null
+}
 
 # start ARGS...: runs the program; sets PID and WIN (its window), or fails.
 start() {
@@ -132,12 +138,18 @@ start() {
   done
   if [ -z "$WIN" ]; then
     fail "no window for $*: $(cat err)"
+    finish
     return 1
   fi
   # SDL may replace the window when it sets up drawing; once a screenshot
   # is saved the program is up, and its window is the one to use.
   for ((i = 0; i < 3; i++)); do f12 "$TMP/first.png" && break; done
   find_window
+  if [ -z "$WIN" ]; then
+    fail "the window of $* went away: $(cat err)"
+    finish
+    return 1
+  fi
   xdotool windowfocus --sync "$WIN" 2>/dev/null
   return 0
 }
@@ -189,9 +201,11 @@ reach() {
       return 0
     fi
     if [ "$(date +%s%N)" -gt "$deadline" ]; then
-      fail "$name: the F12 screenshot never matched the replay (last: $(compare -metric AE "$TMP/shot.png" "$want" null: 2>&1) pixels differ)"
-      cp "$TMP/shot.png" "/tmp/desktop_xvfb-$name-shot.png" 2>/dev/null
-      cp "$want" "/tmp/desktop_xvfb-$name-want.png" 2>/dev/null
+      local keep
+      keep=/tmp/desktop_xvfb-$(tr -c 'A-Za-z0-9\n' _ <<<"$name")
+      cp "$TMP/shot.png" "$keep-shot.png" 2>/dev/null
+      cp "$want" "$keep-want.png" 2>/dev/null
+      fail "$name: the F12 screenshot never matched the replay (last: $(compare -metric AE "$TMP/shot.png" "$want" null: 2>&1) pixels differ; kept as $keep-{shot,want}.png)"
       return 1
     fi
     sleep 0.2
@@ -263,7 +277,10 @@ fi
 for adapter in cga ega; do
   start --adapter "$adapter" --scale 1 || continue
   replay_png "$TMP/want.png" --adapter "$adapter"
-  reach "$adapter title" "$TMP/want.png" || continue
+  if ! reach "$adapter title" "$TMP/want.png"; then
+    finish
+    continue
+  fi
   geometry
   [ "$WW" = 640 ] && [ "$WH" = 480 ] || fail "$adapter at scale 1: window ${WW}x${WH}, expected 640x480"
   window_png "$TMP/window.png"

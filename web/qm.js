@@ -183,8 +183,8 @@ window['Module'] = Module;
       });
     })(buttons[i]);
   }
-  $('typing-button').addEventListener('pointerdown', function (e) {
-    e.preventDefault();
+  // A click, not a press: touch browsers show their keyboard only then.
+  $('typing-button').addEventListener('click', function () {
     startAudio();
     typing.focus();
   });

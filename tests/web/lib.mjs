@@ -218,6 +218,10 @@ export function decodePng(buf) {
 export async function openPage(browser, server, query = '') {
   const page = await browser.newPage({ viewport: { width: 1000, height: 760 } });
   const errors = [];
+  // Nothing may load from another host.
+  page.on('request', (r) => {
+    if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) errors.push(`request ${r.url()}`);
+  });
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());

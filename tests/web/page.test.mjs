@@ -71,7 +71,6 @@ describe('whole runs', () => {
     // Halt's exception has unwound through the Asyncify waits to the front end.
     assert.equal(await ended(page), 0);
     assert.deepEqual(errors, []);
-    // Everything came from the page's own host.
     assert.ok(server.requests.includes('/quantamirage.wasm'));
     await page.close();
   });
@@ -81,6 +80,8 @@ describe('whole runs', () => {
     const keys = MENU + '3' + COUNTER + CLOSE;
     const state = { read: 0 };
     await waitIdle(page, 0, 30000);
+    // No sound before the first key press: browsers would refuse it.
+    assert.equal(await page.evaluate(() => Module['qmAudioState']()), 'none');
     await typeKeys(page, keysOf(keys).slice(0, -1), state);
     await page.keyboard.press('Q');
     assert.equal(await ended(page), 0);
@@ -195,6 +196,35 @@ describe('keys', () => {
     await page.click('button:text-is("Q")');
     assert.equal(await ended(page), 0);
     assert.match(await page.textContent('#status'), /ended/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('full screen and mute buttons', async () => {
+    const { page, errors } = await openPage(browser, server);
+    await waitIdle(page, 0, 30000);
+    const screen = () =>
+      page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { full: document.fullscreenElement !== null, w: r.width, h: r.height };
+      });
+    assert.deepEqual(await screen(), { full: false, w: 640, h: 480 });
+    // Full screen: the largest 4:3 screen that fits beside the buttons.
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    const full = await screen();
+    assert.ok(full.w > 640 && Math.abs(full.w * 3 - full.h * 4) < 4, JSON.stringify(full));
+    await page.keyboard.press('F11');
+    // Back in the page at the whole scale.
+    await page.waitForFunction(
+      () => document.fullscreenElement === null && document.getElementById('screen').style.width === '640px');
+    assert.deepEqual(await screen(), { full: false, w: 640, h: 480 });
+    assert.equal(await page.evaluate(() => Module['qmKeysRead'] + Module['qmKeys'].length), 0);
+
+    await page.click('#mute');
+    assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
+    await page.reload();
+    assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true', 'kept across loads');
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/cli.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/png/png.h"
@@ -30,10 +31,9 @@
 
 namespace {
 
+using namespace qm::cli;
+
 constexpr int kExitTimeLimit = 3;
-constexpr int kExitUsage = 2;
-constexpr int kExitInternal = 4;
-constexpr const char* kVersion = "1.0.0";
 
 constexpr const char* kUsage =
     "usage: qm-replay [options]\n"
@@ -62,13 +62,6 @@ constexpr const char* kTraceOps[] = {
     "PutImage",          "Sound",           "NoSound",     "Delay",        "ReadKey",     "KeyPressed",
     "ReadLn",            "WriteLn"};
 
-struct UsageError {
-  std::string message;
-};
-
-// --help or --version has been answered.
-struct Answered {};
-
 struct Options {
   qm::Adapter adapter = qm::Adapter::VGA;
   std::string keys;
@@ -79,15 +72,6 @@ struct Options {
   std::set<std::string> trace_ops;
   std::int64_t max_ms = 3600000;
 };
-
-qm::Adapter parse_adapter(const std::string& s) {
-  if (s == "vga") return qm::Adapter::VGA;
-  if (s == "ega") return qm::Adapter::EGA;
-  if (s == "cga") return qm::Adapter::CGA;
-  if (s == "herc") return qm::Adapter::Herc;
-  if (s == "none") return qm::Adapter::None;
-  throw UsageError{"unknown adapter \"" + s + "\" (vga, ega, cga, herc or none)"};
-}
 
 std::set<std::string> parse_trace_ops(const std::string& list) {
   std::set<std::string> ops;
@@ -148,20 +132,9 @@ void read_keys_file(const std::string& path, Options& o) {
 
 Options parse_args(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::optional<std::string> value;
-    if (arg.rfind("--", 0) == 0) {
-      if (const auto eq = arg.find('='); eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-        arg.resize(eq);
-      }
-    }
-    auto need = [&]() -> std::string {
-      if (value) return *value;
-      if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-      return argv[++i];
-    };
+  Args a(argc, argv);
+  while (a.next()) {
+    const std::string& arg = a.name();
     if (arg == "--help") {
       std::cout << kUsage;
       throw Answered{};
@@ -169,27 +142,25 @@ Options parse_args(int argc, char** argv) {
       std::cout << "qm-replay " << kVersion << '\n';
       throw Answered{};
     } else if (arg == "--adapter") {
-      o.adapter = parse_adapter(need());
+      o.adapter = parse_adapter(a.value());
     } else if (arg == "--keys") {
-      o.keys = need();
+      o.keys = a.value();
       o.keys_file.reset();
       o.key_origin.clear();
     } else if (arg == "--keys-file") {
-      read_keys_file(need(), o);
+      read_keys_file(a.value(), o);
     } else if (arg == "--trace") {
-      o.trace = need();
+      o.trace = a.value();
     } else if (arg == "--trace-ops") {
-      o.trace_ops = parse_trace_ops(need());
+      o.trace_ops = parse_trace_ops(a.value());
     } else if (arg == "--png") {
-      o.png = need();
+      o.png = a.value();
     } else if (arg == "--transcript") {
-      o.transcript = need();
+      o.transcript = a.value();
     } else if (arg == "--max-ms") {
-      o.max_ms = parse_max_ms(need());
-    } else if (arg.rfind("-", 0) == 0) {
-      throw UsageError{"unknown option " + arg};
+      o.max_ms = parse_max_ms(a.value());
     } else {
-      throw UsageError{"unexpected argument \"" + arg + "\""};
+      a.unknown();
     }
   }
   return o;
@@ -212,37 +183,6 @@ std::string script_position(const Options& o, std::size_t offset) {
   }
   return *o.keys_file + ": line " + std::to_string(line) + ", column " + std::to_string(column);
 }
-
-// An output stream: standard output for "-", else the file, opened (and
-// truncated) before the run so that an unwritable path is a usage error.
-class Output {
- public:
-  explicit Output(const std::optional<std::string>& path) {
-    if (!path) return;
-    name_ = *path;
-    if (*path == "-") {
-      stream_ = &std::cout;
-      return;
-    }
-    file_ = std::make_unique<std::ofstream>(*path, std::ios::binary | std::ios::trunc);
-    if (!*file_) throw UsageError{"cannot write " + *path + ": " + std::strerror(errno)};
-    stream_ = file_.get();
-  }
-  std::ostream* stream() const { return stream_; }
-  // False when anything written was lost.
-  bool finish() {
-    if (!stream_) return true;
-    stream_->flush();
-    if (file_) file_->close();
-    return !stream_->fail();
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-  std::unique_ptr<std::ofstream> file_;
-  std::ostream* stream_ = nullptr;
-};
 
 // The PNG is written when the run stops; check now that its directory takes
 // new files and that the name is not a directory.
@@ -325,14 +265,5 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::cout.flush();
-    std::cerr << "qm-replay: internal error: " << e.what() << '\n';
-  } catch (...) {
-    std::cout.flush();
-    std::cerr << "qm-replay: internal error: unknown exception\n";
-  }
-  return kExitInternal;
+  return guarded_main("qm-replay", [&] { return run(argc, argv); });
 }

@@ -13,15 +13,14 @@
 #include <optional>
 #include <string>
 
+#include "apps/cli.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/runtime.h"
 #include "shell/quantamirage.h"
 
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kExitInternal = 4;
-constexpr const char* kVersion = "1.0.0";
+using namespace qm::cli;
 
 constexpr const char* kUsage =
     "usage: quantamirage [options]\n"
@@ -35,25 +34,10 @@ constexpr const char* kUsage =
     "Keys: F11 or Alt+Enter full screen, F12 saves a screenshot\n"
     "(quantamirage-YYYYMMDD-HHMMSS.png in the current directory).\n";
 
-struct UsageError {
-  std::string message;
-};
-
-struct Answered {};
-
 struct Options {
   qm::DesktopOptions desktop;
   std::optional<std::string> transcript;
 };
-
-qm::Adapter parse_adapter(const std::string& s) {
-  if (s == "vga") return qm::Adapter::VGA;
-  if (s == "ega") return qm::Adapter::EGA;
-  if (s == "cga") return qm::Adapter::CGA;
-  if (s == "herc") return qm::Adapter::Herc;
-  if (s == "none") return qm::Adapter::None;
-  throw UsageError{"unknown adapter \"" + s + "\" (vga, ega, cga, herc or none)"};
-}
 
 int parse_scale(const std::string& s) {
   int v = 0;
@@ -66,23 +50,9 @@ int parse_scale(const std::string& s) {
 
 Options parse_args(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::optional<std::string> value;
-    if (arg.rfind("--", 0) == 0) {
-      if (const auto eq = arg.find('='); eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-        arg.resize(eq);
-      }
-    }
-    auto need = [&]() -> std::string {
-      if (value) return *value;
-      if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-      return argv[++i];
-    };
-    auto flag = [&] {
-      if (value) throw UsageError{arg + " takes no value"};
-    };
+  Args a(argc, argv);
+  while (a.next()) {
+    const std::string& arg = a.name();
     if (arg == "--help") {
       std::cout << kUsage;
       throw Answered{};
@@ -90,21 +60,19 @@ Options parse_args(int argc, char** argv) {
       std::cout << "quantamirage " << kVersion << '\n';
       throw Answered{};
     } else if (arg == "--adapter") {
-      o.desktop.adapter = parse_adapter(need());
+      o.desktop.adapter = parse_adapter(a.value());
     } else if (arg == "--fullscreen") {
-      flag();
+      a.no_value();
       o.desktop.fullscreen = true;
     } else if (arg == "--scale") {
-      o.desktop.scale = parse_scale(need());
+      o.desktop.scale = parse_scale(a.value());
     } else if (arg == "--mute") {
-      flag();
+      a.no_value();
       o.desktop.mute = true;
     } else if (arg == "--transcript") {
-      o.transcript = need();
-    } else if (arg.rfind("-", 0) == 0) {
-      throw UsageError{"unknown option " + arg};
+      o.transcript = a.value();
     } else {
-      throw UsageError{"unexpected argument \"" + arg + "\""};
+      a.unknown();
     }
   }
   return o;
@@ -112,17 +80,10 @@ Options parse_args(int argc, char** argv) {
 
 int run(int argc, char** argv) {
   Options o;
-  std::unique_ptr<std::ofstream> transcript_file;
-  std::ostream* transcript = nullptr;
+  std::unique_ptr<Output> transcript;
   try {
     o = parse_args(argc, argv);
-    if (o.transcript && *o.transcript == "-") {
-      transcript = &std::cout;
-    } else if (o.transcript) {
-      transcript_file = std::make_unique<std::ofstream>(*o.transcript, std::ios::binary | std::ios::trunc);
-      if (!*transcript_file) throw UsageError{"cannot write " + *o.transcript + ": " + std::strerror(errno)};
-      transcript = transcript_file.get();
-    }
+    transcript = std::make_unique<Output>(o.transcript);
   } catch (const UsageError& e) {
     std::cerr << "quantamirage: " << e.message << '\n' << kUsage;
     return kExitUsage;
@@ -134,17 +95,14 @@ int run(int argc, char** argv) {
   {
     qm::DesktopBackend backend(o.desktop);
     qm::RunOptions options;
-    options.transcript = transcript;
+    options.transcript = transcript->stream();
     qm::Runtime rt(backend, options);
     r = rt.run(qm::QuantaMirage);
   }
   std::cout.flush();
-  if (transcript_file) {
-    transcript_file->close();
-    if (transcript_file->fail()) {
-      std::cerr << "quantamirage: error writing transcript " << *o.transcript << '\n';
-      return kExitInternal;
-    }
+  if (!transcript->finish()) {
+    std::cerr << "quantamirage: error writing transcript " << transcript->name() << '\n';
+    return kExitInternal;
   }
   return r.how == qm::RunResult::Ended ? r.exit_code : 0;
 }
@@ -152,14 +110,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::cout.flush();
-    std::cerr << "quantamirage: internal error: " << e.what() << '\n';
-  } catch (...) {
-    std::cout.flush();
-    std::cerr << "quantamirage: internal error: unknown exception\n";
-  }
-  return kExitInternal;
+  return guarded_main("quantamirage", [&] { return run(argc, argv); });
 }

@@ -18,7 +18,7 @@ add_executable(quantamirage_web apps/quantamirage_web.cpp ${QM_WEB_SRC})
 target_link_libraries(quantamirage_web PRIVATE qm_program)
 target_link_options(quantamirage_web PRIVATE
   -sASYNCIFY
-  -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_STACK_SIZE=262144
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1

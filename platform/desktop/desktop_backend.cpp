@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <glob.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -107,6 +108,16 @@ bool init_video() {
   return false;
 }
 
+// Whether OpenGL could run on a GPU here (there is a DRM render node).
+// Without one it is a software rasterizer, which takes some 60 ms to load
+// and more CPU a frame than SDL's own software renderer.
+bool have_gpu() {
+  glob_t g{};
+  const bool found = ::glob("/dev/dri/renderD*", 0, nullptr, &g) == 0 && g.gl_pathc > 0;
+  ::globfree(&g);
+  return found;
+}
+
 void say(const std::string& message) { std::cerr << "quantamirage: " << message << std::endl; }
 
 }  // namespace
@@ -162,6 +173,13 @@ struct DesktopBackend::Impl {
         // Room for the window's title bar as well.
         scale = std::max(1, std::min(usable.w / kUnitW, (usable.h - 40) / kUnitH));
       }
+    }
+    if (!have_gpu()) {
+      // SDL's software renderer, and a window surface that does not probe
+      // OpenGL either; SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in
+      // the environment still decide.
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

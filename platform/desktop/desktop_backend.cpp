@@ -17,16 +17,14 @@
 #include <vector>
 
 #include "platform/desktop/speaker.h"
+#include "platform/pacer.h"
 #include "platform/png/png.h"
 
 namespace qm {
 
 namespace {
 
-constexpr std::int64_t kFrameUs = 16667;     // present and pump at most 60 times a second
-constexpr std::int64_t kSleepMinUs = 1000;   // sleep only when this far ahead
 constexpr std::int64_t kPollPumpUs = 1000;   // KeyPressed pumps events at most this often
-constexpr std::int64_t kMaxLagUs = 100000;   // virtual time never trails the real clock by more
 constexpr std::size_t kKeyBufferBytes = 32;  // a full buffer drops new keys, as the BIOS did
 constexpr int kSignalCheckMs = 1000;         // a key wait wakes this often
 constexpr int kUnitW = 640, kUnitH = 480;    // the window at scale 1
@@ -134,18 +132,13 @@ struct DesktopBackend::Impl {
   int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
 
   // What the window shows.
-  std::vector<std::uint8_t> shown;
-  std::array<std::uint32_t, 16> shown_rgb{};
-  int shown_w = 0, shown_h = 0;
+  ShownFrame shown;
   bool force_present = true;
   std::vector<std::uint32_t> argb;
 
-  // Real time, in us since start, minus base_us: the clock that virtual time
-  // is paced against.
+  // Real time, in us since start: the clock that virtual time is paced against.
   std::int64_t t0 = steady_us();
-  std::int64_t base_us = 0;
-  bool resync = true;  // line the clocks up at the next sync
-  std::int64_t last_tick = -kFrameUs;
+  Pacer pace;
   std::int64_t last_poll_pump = -kPollPumpUs;
 
   std::deque<std::uint8_t> keys;
@@ -218,7 +211,7 @@ struct DesktopBackend::Impl {
     if (window) SDL_DestroyWindow(window);
     renderer = nullptr;
     window = nullptr;
-    shown_w = shown_h = 0;
+    shown.forget();
   }
 
   // --- presenting ---
@@ -226,15 +219,11 @@ struct DesktopBackend::Impl {
   // The rows [y0, y1) of f that differ from what the window shows; all of
   // them when the size or the colours changed.
   void changed_rows(const Frame& f, int& y0, int& y1) const {
-    y0 = 0;
-    y1 = f.pixels ? f.height : 0;
-    if (f.width != shown_w || f.height != shown_h || f.rgb != shown_rgb || !frame_tex) return;
-    const auto row = [&](int y) {
-      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width);
-      return std::memcmp(shown.data() + at, f.pixels + at, static_cast<std::size_t>(f.width)) != 0;
-    };
-    while (y0 < y1 && !row(y0)) ++y0;
-    while (y1 > y0 && !row(y1 - 1)) --y1;
+    shown.changed_rows(f, y0, y1);
+    if (!frame_tex) {
+      y0 = 0;
+      y1 = f.pixels ? f.height : 0;
+    }
   }
 
   // Shows f; only its rows [y0, y1) are new.
@@ -255,8 +244,6 @@ struct DesktopBackend::Impl {
         y1 = f.height;
       }
       const std::size_t w = static_cast<std::size_t>(f.width);
-      const std::size_t n = w * static_cast<std::size_t>(f.height);
-      if (shown.size() != n) shown.assign(n, 0);
       if (y1 > y0) {
         const std::size_t first = static_cast<std::size_t>(y0) * w, count = static_cast<std::size_t>(y1 - y0) * w;
         argb.resize(count);
@@ -265,14 +252,11 @@ struct DesktopBackend::Impl {
         for (std::size_t i = 0; i < count; ++i) argb[i] = lut[f.pixels[first + i] & 15];
         const SDL_Rect rows{0, y0, f.width, y1 - y0};
         SDL_UpdateTexture(frame_tex, &rows, argb.data(), f.width * 4);
-        std::memcpy(shown.data() + first, f.pixels + first, count);
       }
+      shown.shown(f, y0, y1);
     } else {
-      shown.clear();
+      shown.forget();
     }
-    shown_w = f.width;
-    shown_h = f.height;
-    shown_rgb = f.rgb;
 
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -429,7 +413,7 @@ struct DesktopBackend::Impl {
       case SDL_RENDER_TARGETS_RESET: force_present = true; break;
       case SDL_RENDER_DEVICE_RESET:
         // Textures lost their contents: upload the whole screen again.
-        shown_w = shown_h = 0;
+        shown.forget();
         force_present = true;
         break;
       case SDL_KEYDOWN: on_keydown(f, ev.key); break;
@@ -456,29 +440,18 @@ struct DesktopBackend::Impl {
 
   // Pumps events and presents a changed screen.
   void tick(const Frame& f, std::int64_t e) {
-    last_tick = e;
+    pace.ticked(e);
     pump(f);
     present_if_changed(f);
   }
 
   // --- pacing ---
 
-  std::int64_t real_now() const { return elapsed() - base_us; }
-
   void sync(const Frame& f, std::int64_t now) {
     const std::int64_t e = elapsed();
-    if (resync) {
-      base_us = e - now;
-      resync = false;
-    }
-    std::int64_t real = e - base_us;
-    if (real - now > kMaxLagUs) {
-      // After a stall the program goes on at its pace instead of racing.
-      base_us += real - now - kMaxLagUs;
-      real = now + kMaxLagUs;
-    }
-    if (e - last_tick >= kFrameUs) tick(f, e);
-    if (now - real >= kSleepMinUs) sleep_until(f, now);
+    const std::int64_t ahead = pace.sync(now, e);
+    if (pace.tick_due(e)) tick(f, e);
+    if (Pacer::worth_sleeping(ahead)) sleep_until(f, now);
   }
 
   // Sleeps, waiting for events, until the real clock reaches virtual time now.
@@ -486,8 +459,8 @@ struct DesktopBackend::Impl {
     bool presented = false;
     for (;;) {
       const std::int64_t e = elapsed();
-      const std::int64_t left = now - (e - base_us);
-      if (left < kSleepMinUs) return;
+      const std::int64_t left = pace.left(now, e);
+      if (!Pacer::worth_sleeping(left)) return;
       if (!window) {
         SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(left / 1000, 50)));
         pump(f);
@@ -497,7 +470,7 @@ struct DesktopBackend::Impl {
       if (!presented) {
         // The screen cannot change while the program sleeps: show it at the
         // next frame tick, then only events wake the wait.
-        const std::int64_t to_tick = last_tick + kFrameUs - e;
+        const std::int64_t to_tick = pace.to_tick(e);
         if (to_tick <= 0) {
           tick(f, e);
           presented = true;
@@ -560,7 +533,7 @@ bool DesktopBackend::open_display(int width, int height) {
   if (!s.window && !s.create_window()) return false;
   s.open_audio();
   s.force_present = true;
-  s.resync = true;
+  s.pace.resync();
   s.present(Frame{}, 0, 0);  // black until the program draws
   s.force_present = true;
   return true;
@@ -592,7 +565,7 @@ std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) 
     s.pump(frame);
     if (s.keys.empty()) {
       s.present_if_changed(frame);
-      s.last_tick = s.elapsed();
+      s.pace.ticked(s.elapsed());
       while (s.keys.empty()) {
         const std::int64_t idle = s.speaker.idle_in_us();
         if (idle == 0) s.speaker.suspend_if_idle();
@@ -607,9 +580,7 @@ std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) 
     key = s.keys.front();
     s.keys.pop_front();
   }
-  // Virtual time moves on to the moment the key was read.
-  const std::int64_t real = s.real_now();
-  if (now_us < real) now_us = real;
+  s.pace.key_read(now_us, s.elapsed());
   return key;
 }
 
@@ -617,8 +588,7 @@ std::string DesktopBackend::read_line(const Frame& frame, std::int64_t& now_us, 
   Impl& s = *impl_;
   if (display_open && s.window) return read_line_from_keys(*this, frame, now_us);
   std::string line = s.stdin_line(frame);
-  const std::int64_t real = s.real_now();
-  if (now_us < real) now_us = real;
+  s.pace.key_read(now_us, s.elapsed());
   return line;
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/pacer.h"
+
 // The page's side of the seam. Everything the page and this file share goes
 // through quoted Module properties (Module["qm…"]), so that a minifier keeps
 // their names:
@@ -104,9 +106,6 @@ namespace qm {
 
 namespace {
 
-constexpr std::int64_t kFrameUs = 16667;    // present and give the browser its turn at most 60 times a second
-constexpr std::int64_t kSleepMinUs = 1000;  // sleep only when this far ahead
-constexpr std::int64_t kMaxLagUs = 100000;  // virtual time never trails the real clock by more
 constexpr int kKeyWaitMs = 1000;            // a key wait looks again at least this often
 constexpr int kMaxSleepMs = 250;            // one sleep at most
 
@@ -119,44 +118,26 @@ struct WebBackend::Impl {
   bool display = false;
 
   // What the page shows.
-  std::vector<std::uint8_t> shown;
-  std::array<std::uint32_t, 16> shown_rgb{};
-  int shown_w = 0, shown_h = 0;
+  ShownFrame shown;
   bool force_present = true;
   std::vector<std::uint32_t> rgba;
 
-  // Real time, in us since start, minus base_us: the clock that virtual time
-  // is paced against.
+  // Real time, in us since start: the clock that virtual time is paced against.
   std::int64_t t0 = real_us();
-  std::int64_t base_us = 0;
-  bool resync = true;
-  std::int64_t last_tick = -kFrameUs;
+  Pacer pace;
 
   std::int64_t elapsed() const { return real_us() - t0; }
-  std::int64_t real_now() const { return elapsed() - base_us; }
 
   // --- presenting ---
 
   // The rows [y0, y1) of f that differ from what the page shows; all of them
   // when the size or the colours changed.
-  void changed_rows(const Frame& f, int& y0, int& y1) const {
-    y0 = 0;
-    y1 = f.pixels ? f.height : 0;
-    if (f.width != shown_w || f.height != shown_h || f.rgb != shown_rgb) return;
-    const auto row = [&](int y) {
-      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width);
-      return std::memcmp(shown.data() + at, f.pixels + at, static_cast<std::size_t>(f.width)) != 0;
-    };
-    while (y0 < y1 && !row(y0)) ++y0;
-    while (y1 > y0 && !row(y1 - 1)) --y1;
-  }
+  void changed_rows(const Frame& f, int& y0, int& y1) const { shown.changed_rows(f, y0, y1); }
 
   void present(const Frame& f, int y0, int y1) {
     force_present = false;
     if (!display || f.width <= 0 || f.height <= 0 || !f.pixels) return;
     const std::size_t w = static_cast<std::size_t>(f.width);
-    const std::size_t n = w * static_cast<std::size_t>(f.height);
-    if (shown.size() != n) shown.assign(n, 0);
     if (y1 > y0) {
       const std::size_t first = static_cast<std::size_t>(y0) * w, count = static_cast<std::size_t>(y1 - y0) * w;
       rgba.resize(count);
@@ -168,11 +149,8 @@ struct WebBackend::Impl {
       }
       for (std::size_t i = 0; i < count; ++i) rgba[i] = lut[f.pixels[first + i] & 15];
       qm_js_present(rgba.data(), f.width, f.height, y0, y1);
-      std::memcpy(shown.data() + first, f.pixels + first, count);
     }
-    shown_w = f.width;
-    shown_h = f.height;
-    shown_rgb = f.rgb;
+    shown.shown(f, y0, y1);
   }
 
   void present_if_changed(const Frame& f) {
@@ -183,7 +161,7 @@ struct WebBackend::Impl {
 
   // Presents a changed screen and gives the browser its turn.
   void tick(const Frame& f, std::int64_t e) {
-    last_tick = e;
+    pace.ticked(e);
     present_if_changed(f);
     qm_js_yield();
   }
@@ -192,19 +170,9 @@ struct WebBackend::Impl {
 
   void sync(const Frame& f, std::int64_t now) {
     const std::int64_t e = elapsed();
-    if (resync) {
-      base_us = e - now;
-      resync = false;
-    }
-    std::int64_t real = e - base_us;
-    if (real - now > kMaxLagUs) {
-      // After a stall (a hidden tab, a slow machine) the program goes on at
-      // its pace instead of racing.
-      base_us += real - now - kMaxLagUs;
-      real = now + kMaxLagUs;
-    }
-    if (e - last_tick >= kFrameUs) tick(f, e);
-    if (now - real >= kSleepMinUs) sleep_until(f, now);
+    const std::int64_t ahead = pace.sync(now, e);
+    if (pace.tick_due(e)) tick(f, e);
+    if (Pacer::worth_sleeping(ahead)) sleep_until(f, now);
   }
 
   // Sleeps, with the browser free, until the real clock reaches virtual time now.
@@ -212,15 +180,15 @@ struct WebBackend::Impl {
     bool presented = false;
     for (;;) {
       const std::int64_t e = elapsed();
-      const std::int64_t left = now - (e - base_us);
-      if (left < kSleepMinUs) return;
+      const std::int64_t left = pace.left(now, e);
+      if (!Pacer::worth_sleeping(left)) return;
       std::int64_t wait = left;
       if (!presented) {
         // The screen cannot change while the program sleeps: show it at the
         // next frame tick, then sleep through.
-        const std::int64_t to_tick = last_tick + kFrameUs - e;
+        const std::int64_t to_tick = pace.to_tick(e);
         if (to_tick <= 0) {
-          last_tick = e;
+          pace.ticked(e);
           present_if_changed(f);
           presented = true;
           continue;
@@ -246,18 +214,16 @@ bool WebBackend::open_display(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   qm_js_open_display(width, height);
   s.display = true;
-  s.shown.clear();
-  s.shown_w = s.shown_h = 0;
+  s.shown.forget();
   s.force_present = true;
-  s.resync = true;
+  s.pace.resync();
   return true;
 }
 
 void WebBackend::close_display() {
   Impl& s = *impl_;
   s.display = false;
-  s.shown.clear();
-  s.shown_w = s.shown_h = 0;
+  s.shown.forget();
   qm_js_close_display();
 }
 
@@ -269,15 +235,13 @@ std::uint8_t WebBackend::read_key(const Frame& frame, std::int64_t& now_us) {
   Impl& s = *impl_;
   if (qm_js_keys_pending() == 0) {
     s.present_if_changed(frame);
-    s.last_tick = s.elapsed();
+    s.pace.ticked(s.elapsed());
     qm_js_set_waiting(1);
     while (qm_js_keys_pending() == 0) qm_js_wait_key(kKeyWaitMs);
     qm_js_set_waiting(0);
   }
   const int key = qm_js_take_key();
-  // Virtual time moves on to the moment the key was read.
-  const std::int64_t real = s.real_now();
-  if (now_us < real) now_us = real;
+  s.pace.key_read(now_us, s.elapsed());
   return static_cast<std::uint8_t>(key < 0 ? 0 : key);
 }
 

@@ -6,7 +6,7 @@ cd "${QM_SOURCE_DIR:?}"
 status=0
 program=(shell text doubleslit beamsplitter game)
 
-bad_includes=$(grep -rnE '#include\s*[<"](SDL|platform/(headless|desktop|png|runtime|raster|text_render|backend|trace|cost_model))' \
+bad_includes=$(grep -rnE '#include\s*[<"](SDL|platform/(headless|desktop|web|png|pacer|runtime|raster|text_render|backend|trace|cost_model))' \
   "${program[@]}" --include='*.h' --include='*.cpp' || true)
 if [ -n "$bad_includes" ]; then
   echo "program code includes a back-end or platform-internal header:"
@@ -26,6 +26,13 @@ sdl_outside=$(grep -rlE '#include\s*[<"]SDL' platform apps --include='*.h' --inc
 if [ -n "$sdl_outside" ]; then
   echo "SDL is included outside the desktop back end:"
   echo "$sdl_outside"
+  status=1
+fi
+
+emscripten_outside=$(grep -rlE '#include\s*[<"]emscripten' platform apps shell text doubleslit beamsplitter game --include='*.h' --include='*.cpp' | grep -vE '^platform/web/[^/]*\.cpp$' || true)
+if [ -n "$emscripten_outside" ]; then
+  echo "emscripten is included outside the web back end's sources:"
+  echo "$emscripten_outside"
   status=1
 fi
 

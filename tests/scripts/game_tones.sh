@@ -7,6 +7,9 @@
 # a second, then, half a second later, five short 600 Hz clicks.
 set -u
 BIN="${QM_BUILD_DIR:?}/quantamirage"
+# The X and audio libraries leak at exit in sanitizer builds (see
+# desktop_xvfb.sh); memory errors are still caught.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 REPLAY="${QM_BUILD_DIR}/qm-replay"
 
 if [ ! -x "$BIN" ]; then

@@ -5,7 +5,7 @@ set -euo pipefail
 
 need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev zlib1g-dev)
 if [ "${1:-build}" = test ]; then
-  need+=(xvfb xauth xdotool imagemagick emscripten chromium nodejs npm)
+  need+=(xvfb xauth xdotool imagemagick python3 emscripten chromium nodejs npm)
 fi
 
 missing=()

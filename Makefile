@@ -5,7 +5,7 @@ BUILD_SAN ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all run test check test-sanitize build build-sanitize bench deps deps-test clean web serve test-web
+.PHONY: all run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
 
 all: build
 
@@ -36,9 +36,42 @@ test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS)
 
+# The performance figures against their targets, in one table (the drawing
+# micro-benchmarks: $(BUILD)/qm_bench).
 bench: build
-	$(BUILD)/qm_bench
-	bash bench/desktop_cpu.sh $(BUILD)
+	bash bench/run.sh $(BUILD)
+
+# Hardening. soak: SOAK_COUNT random-key runs of the whole program under
+# AddressSanitizer + UBSan. fuzz: the libFuzzer target (clang) for
+# FUZZ_SECONDS, its corpus seeded by the tests' key scripts; crashes are saved
+# in $(BUILD_FUZZ)/artifacts (qm_campaign --decode FILE shows one as a script).
+# quit-anywhere: the desktop program closed at every sampled point of every
+# menu path (the test run by `make check` takes a smaller sample).
+BUILD_SOAK   ?= build-soak
+BUILD_FUZZ   ?= build-fuzz
+SOAK_SEED    ?= 1000000
+SOAK_COUNT   ?= 100000
+SOAK_JOBS    ?= $(JOBS)
+FUZZ_SECONDS ?= 60
+
+soak: deps-test
+	cmake -S . -B $(BUILD_SOAK) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_DESKTOP=OFF -DQM_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD_SOAK) -j$(JOBS) --target qm_campaign
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  bash tests/campaign/soak.sh $(BUILD_SOAK)/qm_campaign $(SOAK_SEED) $(SOAK_COUNT) $(SOAK_JOBS)
+
+fuzz: build
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (Debian: apt-get install clang libclang-rt-14-dev)" >&2; exit 1; }
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_SANITIZE=ON \
+	  -DQM_DESKTOP=OFF -DQM_TESTS=OFF -DQM_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target qm_fuzz
+	bash fuzz/seed_corpus.sh $(BUILD)/qm_campaign $(BUILD_FUZZ)/corpus
+	mkdir -p $(BUILD_FUZZ)/artifacts
+	ASAN_OPTIONS=detect_leaks=1 $(BUILD_FUZZ)/qm_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 -timeout=60 \
+	  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(BUILD_FUZZ)/artifacts/ $(BUILD_FUZZ)/corpus
+
+quit-anywhere: build
+	QM_SOURCE_DIR=$(CURDIR) QM_BUILD_DIR=$(abspath $(BUILD)) QM_QUIT_SAMPLE=all bash tests/scripts/quit_anywhere.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

@@ -1,9 +1,13 @@
 #!/bin/bash
 # CPU use of the desktop program under a virtual X server: at the title
 # screen's key wait, and during the wave animation of the double-slit
-# demonstration. Reads utime + stime of the process from /proc/PID/stat.
+# demonstration. Reads the CPU time of all the process's threads from
+# /proc/PID/task/*/schedstat (in ns; utime + stime from /proc/PID/stat, in
+# clock ticks, where there is no schedstat), and at the end the process's
+# peak resident memory (VmHWM) from /proc/PID/status.
 #
 #   bench/desktop_cpu.sh [BUILD_DIR]      (default: build)
+#   CPU_WAIT_SECONDS (default 5): how long the key wait is measured
 set -u
 if [ "${1:-}" = --in-x ]; then
   BIN=$2
@@ -24,21 +28,42 @@ else
 fi
 
 TICK=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# threads PID: "TID NS" for each thread of the process, its CPU time so far.
+threads() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    [ -r "$t/schedstat" ] && echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null)"
+  done
+}
 now_ns() { date +%s%N; }
 
 # measure PID SECONDS: CPU use of the process over the next SECONDS, in %.
+# Each thread counts with what it used in that time; one that ends meanwhile
+# is not counted.
 measure() {
-  local pid=$1 secs=$2 c0 c1 t0 t1
-  c0=$(cpu_ticks "$pid")
+  local pid=$1 secs=$2 t0 t1
+  if [ ! -r "/proc/$pid/schedstat" ]; then
+    local c0 c1
+    c0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    t0=$(now_ns)
+    sleep "$secs"
+    c1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    t1=$(now_ns)
+    awk -v c=$((c1 - c0)) -v hz="$TICK" -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / hz / (ns / 1e9) }'
+    return
+  fi
+  threads "$pid" >"$TMPF.0"
   t0=$(now_ns)
   sleep "$secs"
-  c1=$(cpu_ticks "$pid")
+  threads "$pid" >"$TMPF.1"
   t1=$(now_ns)
-  awk -v c=$((c1 - c0)) -v hz="$TICK" -v ns=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * c / hz / (ns / 1e9) }'
+  awk -v ns=$((t1 - t0)) 'FNR == NR { before[$1] = $2; next }
+    { used += $2 - ($1 in before ? before[$1] : 0) }
+    END { printf "%.3f", 100 * used / ns }' "$TMPF.0" "$TMPF.1"
 }
 
 cd "$(mktemp -d)" || exit 1
+TMPF=$PWD/threads
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$BIN" --scale 1 >/dev/null 2>&1 &
 PID=$!
 trap 'kill $PID 2>/dev/null; rm -rf "$PWD"' EXIT
@@ -53,9 +78,11 @@ done
   exit 1
 }
 xdotool windowfocus --sync "$WIN" 2>/dev/null
-sleep 1  # start-up done: the title screen waits for Enter
+# Start-up done: the title screen waits for Enter, and the speaker has been
+# idle long enough to close its audio stream.
+sleep 3
 
-echo "desktop CPU at key wait: $(measure "$PID" 5) %"
+echo "desktop CPU at key wait: $(measure "$PID" "${CPU_WAIT_SECONDS:-5}") %"
 
 # Through the introduction and the menus to the wave demonstration, whose
 # right-arrow steps are animations without key waits in between.
@@ -63,3 +90,4 @@ xdotool key --delay 100 Return Return a 1 Return Return
 sleep 1
 xdotool key Right
 echo "desktop CPU during an animation: $(measure "$PID" 2) % (2 s of the laser beam's growth)"
+echo "desktop peak memory: $(awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status") kB"

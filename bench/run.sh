@@ -1,0 +1,85 @@
+#!/bin/bash
+# The performance figures in one table, against their targets: the headless
+# tour of every menu path (virtual time / wall time), the desktop program's
+# CPU use at a key wait and during an animation, the wall time of Delay-paced
+# sequences against their nominal time, start-up to the first presented
+# frame, and peak memory. The desktop figures are taken under a virtual X
+# server (xvfb-run) with SDL_AUDIODRIVER=dummy.
+#
+#   bench/run.sh [BUILD_DIR]      (default: build; needs qm_bench, qm-replay,
+#                                  qm_campaign, quantamirage, qm_desktop_bench)
+set -u
+BUILD=$(realpath "${1:-${QM_BUILD_DIR:-build}}")
+SRC=$(cd "$(dirname "$0")/.." && pwd)
+for bin in qm_bench qm-replay qm_campaign quantamirage qm_desktop_bench; do
+  [ -x "$BUILD/$bin" ] || {
+    echo "no $BUILD/$bin: build it first" >&2
+    exit 2
+  }
+done
+for tool in xvfb-run xdotool /usr/bin/time; do
+  command -v "$tool" >/dev/null || {
+    echo "$tool is needed" >&2
+    exit 2
+  }
+done
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+export SDL_AUDIODRIVER=dummy
+
+# ---- headless ----
+"$BUILD/qm_bench" --benchmark_filter='^BM_TourWhole' --benchmark_format=json >"$TMP/tour.json" 2>/dev/null
+speedup=$(sed -n 's/.*"speedup": \([0-9.e+]*\).*/\1/p' "$TMP/tour.json" | head -1)
+tour_s=$(sed -n 's/.*"virtual_s": \([0-9.e+]*\).*/\1/p' "$TMP/tour.json" | head -1)
+
+replay_kb=0
+while IFS='|' read -r _ adapter keys; do
+  kb=$(/usr/bin/time -f '%M' "$BUILD/qm-replay" --adapter "$adapter" --keys "$keys" 2>&1 >/dev/null | tail -1)
+  [ "$kb" -gt "$replay_kb" ] && replay_kb=$kb
+done < <("$BUILD/qm_campaign" --tour-list)
+
+# ---- desktop, under a virtual X server ----
+cat >"$TMP/desktop.sh" <<EOF
+for i in 1 2 3 4 5; do "$BUILD/qm_desktop_bench" --startup \$(date +%s%N); done >"$TMP/startup.txt" 2>&1
+"$BUILD/qm_desktop_bench" --paced >"$TMP/paced.txt" 2>&1
+CPU_WAIT_SECONDS=10 bash "$SRC/bench/desktop_cpu.sh" --in-x "$BUILD/quantamirage" >"$TMP/cpu.txt" 2>&1
+EOF
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$TMP/desktop.sh"
+
+startup=$(sed -n 's/^startup_ms //p' "$TMP/startup.txt" | sort -n | sed -n 3p)
+startup_max=$(sed -n 's/^startup_ms //p' "$TMP/startup.txt" | sort -n | tail -1)
+cpu_wait=$(sed -n 's/^desktop CPU at key wait: \([0-9.]*\) %.*/\1/p' "$TMP/cpu.txt")
+cpu_anim=$(sed -n 's/^desktop CPU during an animation: \([0-9.]*\) %.*/\1/p' "$TMP/cpu.txt")
+desktop_kb=$(sed -n 's/^desktop peak memory: \([0-9]*\) kB/\1/p' "$TMP/cpu.txt")
+bench_kb=$(sed -n 's/^peak_rss_kb //p' "$TMP/paced.txt")
+[ "${bench_kb:-0}" -gt "${desktop_kb:-0}" ] && desktop_kb=$bench_kb
+paced_worst=$(sed -n 's/^paced .*|\(.*\)$/\1/p' "$TMP/paced.txt" | tr -d '+' | awk '{ a = $1 < 0 ? -$1 : $1; if (a > m) m = a } END { printf "%.2f", m }')
+
+# ---- the table ----
+# check VALUE OP LIMIT: "ok" or "MISSED" (empty VALUE: "n/a").
+check() {
+  [ -n "$1" ] || {
+    echo "n/a"
+    return
+  }
+  awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { ok = op == "<=" ? v <= l : v >= l; print ok ? "ok" : "MISSED" }'
+}
+row() { printf '%-50s %-14s %-12s %s\n' "$1" "$2" "$3" "$4"; }
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+echo "Machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr)"
+echo
+row "figure" "measured" "target" ""
+row "headless tour, virtual / wall time" "$(printf '%.0f x' "${speedup:-0}")" ">= 1000 x" "$(check "$speedup" '>=' 1000)"
+row "  (the tour: $(printf '%.0f' "${tour_s:-0}") s of virtual time)" "" "" ""
+row "desktop CPU at a key wait" "${cpu_wait:-?} %" "<= 0.5 %" "$(check "$cpu_wait" '<=' 0.5)"
+row "desktop CPU during an animation" "${cpu_anim:-?} %" "-" ""
+row "Delay-paced sequences, worst deviation" "${paced_worst:-?} %" "<= 3 %" "$(check "$paced_worst" '<=' 3)"
+while IFS='|' read -r name nominal wall dev; do
+  row "  ${name#paced }" "$wall ms" "$nominal ms" "$dev %"
+done < <(grep '^paced ' "$TMP/paced.txt")
+row "start-up to first frame, median of 5" "${startup:-?} ms" "<= 100 ms" "$(check "$startup" '<=' 100)"
+row "  slowest of the 5" "${startup_max:-?} ms" "" ""
+row "peak memory, qm-replay (any tour path)" "$(mb "$replay_kb")" "<= 30 MB" "$(check "$replay_kb" '<=' 30720)"
+row "peak memory, desktop" "$(mb "${desktop_kb:-0}")" "<= 30 MB" "$(check "$desktop_kb" '<=' 30720)"

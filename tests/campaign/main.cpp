@@ -13,6 +13,7 @@
 // Run k of a campaign uses seed S+k, so "--seed S+k --count 1" replays it.
 // On a failure it prints the seed, the script and a qm-replay command line.
 // Exit status 0 when every run passed, 1 after a failure, 2 for a usage error.
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -62,6 +63,8 @@ constexpr const char* kUsage =
     "  --adapter A        adapter for --script and --encode: vga ega cga herc none (default vga)\n"
     "  --slack-ms N       virtual time a run may take beyond its script's waits (default 3600000)\n"
     "  --max-ops N        platform operations a run may make (default 50000000)\n"
+    "  --heap-check N     every N runs the same short run is made and the heap in use\n"
+    "                     after it must not grow (default 250; 0: never; not under sanitizers)\n"
     "  --recheck N        every N-th run is run again after the next one and must\n"
     "                     stop the same way (default 16; 0: never)\n"
     "  --wall-limit S     a run taking more than S seconds of real time is a hang (default 120)\n"
@@ -97,6 +100,7 @@ struct Options {
   qm::Adapter adapter = qm::Adapter::VGA;
   Limits limits;
   std::int64_t recheck = 16;
+  std::int64_t heap_check = 250;
   std::int64_t wall_limit_s = 120;
   std::optional<std::string> xfail;
   std::int64_t max_failures = 5;
@@ -127,6 +131,8 @@ Options ParseArgs(int argc, char** argv) {
       o.limits.slack_ms = Number(arg, value());
     } else if (arg == "--max-ops") {
       o.limits.max_ops = Number(arg, value());
+    } else if (arg == "--heap-check") {
+      o.heap_check = Number(arg, value());
     } else if (arg == "--recheck") {
       o.recheck = Number(arg, value());
     } else if (arg == "--wall-limit") {
@@ -202,6 +208,11 @@ void StartWatchdog(std::int64_t limit_s) {
   }).detach();
 }
 
+// The short run of the heap check (start-up, the introduction, the main
+// menu's Q), and how much the heap may grow between its first and last check.
+constexpr const char* kHeapCanary = "{enter}{enter}Q";
+constexpr std::int64_t kHeapGrowthLimit = 64 * 1024;
+
 std::string Report(const std::string& verdict, std::optional<std::uint64_t> seed, const std::string& script,
                    qm::Adapter adapter, std::int64_t max_ms) {
   std::ostringstream s;
@@ -266,6 +277,10 @@ int Campaign(const Options& o) {
   const auto t0 = std::chrono::steady_clock::now();
   Stats stats;
   long failures = 0, xfails = 0, xpasses = 0, rechecks = 0;
+  // The heap in use after the same short run, at the first and the latest
+  // check: memory that runs leave behind (reachable, so not a leak at exit)
+  // makes it grow.
+  std::int64_t heap_first = -1, heap_last = -1;
   bool pending = false;  // pending_seed is to run again after the current run
   std::uint64_t pending_seed = 0;
   Outcome pending_outcome;
@@ -314,12 +329,24 @@ int Campaign(const Options& o) {
       pending_seed = seed;
       pending_outcome = out;
     }
+#ifndef QM_HAVE_SANITIZER
+    if (o.heap_check > 0 && (k + 1) % o.heap_check == 0) {
+      Guarded(std::nullopt, kHeapCanary, qm::Adapter::VGA, o.limits);
+      heap_last = static_cast<std::int64_t>(mallinfo2().uordblks);
+      if (heap_first < 0) heap_first = heap_last;
+    }
+#endif
     if (o.progress > 0 && (k + 1) % o.progress == 0) {
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       std::cerr << "qm_campaign: " << (k + 1) << " runs, " << failures << " failures, " << s << " s\n";
     }
   }
 
+  if (heap_last - heap_first > kHeapGrowthLimit) {
+    std::cerr << "qm_campaign: FAIL: runs leave memory behind: the heap in use after the run "
+              << ShellQuote(kHeapCanary) << " grew from " << heap_first << " to " << heap_last << " bytes\n";
+    ++failures;
+  }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (o.stats) {
     std::cout << "runs: " << o.count << " (+" << rechecks << " rechecks) in " << secs << " s\n";
@@ -327,6 +354,8 @@ int Campaign(const Options& o) {
     std::cout << "  longest virtual time: " << stats.max_us / 1000 << " ms; beyond its waits: "
               << stats.max_over_waits_us / 1000 << " ms\n"
               << "  most operations: " << stats.max_ops << "\n  most keys read: " << stats.max_keys << "\n";
+    if (heap_first >= 0)
+      std::cout << "  heap in use after the check run: first " << heap_first << " bytes, last " << heap_last << "\n";
   }
   std::cout << "qm_campaign: seeds " << o.seed << ".." << (o.seed + static_cast<std::uint64_t>(o.count) - 1) << ": "
             << (failures ? "FAILED, " : "passed, ") << failures << " failures";

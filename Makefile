@@ -42,9 +42,10 @@ bench: build
 	bash bench/run.sh $(BUILD)
 
 # Hardening. soak: SOAK_COUNT random-key runs of the whole program under
-# AddressSanitizer + UBSan. fuzz: the libFuzzer target (clang) for
-# FUZZ_SECONDS, its corpus seeded by the tests' key scripts; crashes are saved
-# in $(BUILD_FUZZ)/artifacts (qm_campaign --decode FILE shows one as a script).
+# AddressSanitizer + UBSan, with the C++ library's bounds checks. fuzz: the
+# libFuzzer target (clang) for FUZZ_SECONDS, its corpus seeded by the tests'
+# key scripts; crashes are saved in $(BUILD_FUZZ)/artifacts (qm_campaign
+# --decode FILE shows one as a script).
 # quit-anywhere: the desktop program closed at every sampled point of every
 # menu path (the test run by `make check` takes a smaller sample).
 BUILD_SOAK   ?= build-soak
@@ -55,7 +56,8 @@ SOAK_JOBS    ?= $(JOBS)
 FUZZ_SECONDS ?= 60
 
 soak: deps-test
-	cmake -S . -B $(BUILD_SOAK) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_DESKTOP=OFF -DQM_BENCH=OFF $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_SOAK) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_DESKTOP=OFF -DQM_BENCH=OFF \
+	  "-DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS -fsanitize=float-cast-overflow" $(CMAKE_ARGS)
 	cmake --build $(BUILD_SOAK) -j$(JOBS) --target qm_campaign
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  bash tests/campaign/soak.sh $(BUILD_SOAK)/qm_campaign $(SOAK_SEED) $(SOAK_COUNT) $(SOAK_JOBS)
@@ -63,7 +65,7 @@ soak: deps-test
 fuzz: build
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (Debian: apt-get install clang libclang-rt-14-dev)" >&2; exit 1; }
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_SANITIZE=ON \
-	  -DQM_DESKTOP=OFF -DQM_TESTS=OFF -DQM_BENCH=OFF $(CMAKE_ARGS)
+	  -DQM_DESKTOP=OFF -DQM_TESTS=OFF -DQM_BENCH=OFF -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS $(CMAKE_ARGS)
 	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target qm_fuzz
 	bash fuzz/seed_corpus.sh $(BUILD)/qm_campaign $(BUILD_FUZZ)/corpus
 	mkdir -p $(BUILD_FUZZ)/artifacts

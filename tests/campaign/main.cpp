@@ -254,15 +254,19 @@ std::map<std::uint64_t, std::string> ReadXfail(const std::string& path) {
 struct Stats {
   std::map<std::string, long> how;
   std::int64_t max_us = 0, max_over_waits_us = 0, max_ops = 0;
+  std::uint64_t max_over_waits_seed = 0;
   int max_keys = 0;
-  void add(const Outcome& o, std::int64_t waits_ms) {
+  void add(const Outcome& o, std::int64_t waits_ms, std::uint64_t seed) {
     switch (o.how) {
       case qm::RunResult::Waiting: ++how["waiting for a key"]; break;
       case qm::RunResult::Ended: ++how["program ended"]; break;
       default: ++how["other"]; break;
     }
     max_us = std::max(max_us, o.now_us);
-    max_over_waits_us = std::max(max_over_waits_us, o.now_us - waits_ms * 1000);
+    if (o.now_us - waits_ms * 1000 > max_over_waits_us) {
+      max_over_waits_us = o.now_us - waits_ms * 1000;
+      max_over_waits_seed = seed;
+    }
     max_ops = std::max(max_ops, o.ops);
     max_keys = std::max(max_keys, o.keys_read);
   }
@@ -295,7 +299,7 @@ int Campaign(const Options& o) {
     const ScriptRun run = MakeRandomRun(seed);
     const Outcome out = Guarded(seed, run.script, run.adapter, o.limits);
     const std::int64_t waits = TimeBound(run.script, o.limits) - o.limits.slack_ms;
-    stats.add(out, waits);
+    stats.add(out, waits, seed);
     const auto known = xfail.find(seed);
     if (known != xfail.end()) {
       if (out.passed()) {
@@ -352,7 +356,7 @@ int Campaign(const Options& o) {
     std::cout << "runs: " << o.count << " (+" << rechecks << " rechecks) in " << secs << " s\n";
     for (const auto& [how, n] : stats.how) std::cout << "  " << how << ": " << n << "\n";
     std::cout << "  longest virtual time: " << stats.max_us / 1000 << " ms; beyond its waits: "
-              << stats.max_over_waits_us / 1000 << " ms\n"
+              << stats.max_over_waits_us / 1000 << " ms (seed " << stats.max_over_waits_seed << ")\n"
               << "  most operations: " << stats.max_ops << "\n  most keys read: " << stats.max_keys << "\n";
     if (heap_first >= 0)
       std::cout << "  heap in use after the check run: first " << heap_first << " bytes, last " << heap_last << "\n";

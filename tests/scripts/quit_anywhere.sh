@@ -10,7 +10,9 @@
 # of at least 300 ms of platform calls between keys. The keys before a point
 # are typed when the replay had them available, so that the desktop run
 # follows the replay; at a key wait an F12 screenshot taken before the close
-# shows that it did (it must be the replay's screen).
+# shows that it did (it must be the replay's screen, where that is fixed: not
+# where the program polls for the key while it draws, nor where the screen
+# depends on the ms at which an earlier key came).
 #
 # QM_QUIT_SAMPLE=all (make quit-anywhere) takes every point; by default a
 # sample of each path's points: the first wait and animation after each menu
@@ -82,7 +84,32 @@ def parse(script):
     return keys
 
 
-def plan(replay, name, script, sample_all):
+def checkable(replay, script, at_ms, tmp):
+    """Whether the screen where the replay of `script` stops is the one a
+    real keyboard must see: the program waits in a key read, not in a loop
+    that polls for a key while it draws (its picture keeps changing), and
+    the screen stays the same when the keys that come with a wait come a few
+    ms earlier or later (a blink that stops at the first key waiting shows or
+    hides its picture by the key's ms)."""
+    r = subprocess.run([replay, "--keys", script, "--trace", "-"], capture_output=True, text=True)
+    lines = r.stdout.splitlines()
+    stop = re.search(r" at (\d+) ms$", r.stderr.strip())
+    # Stopped by the rule of 100000 polls in a row, long after the wait
+    # began, with drawing between the last polls.
+    polling = stop and lines and int(stop.group(1)) > at_ms + 1000
+    if polling and any(" KeyPressed " not in l for l in lines[-40:]):
+        return False
+    if "{wait" not in script:
+        return True
+    shots = []
+    for d in (0, -6, -3, 3, 6):
+        s = re.sub(r"\{wait (\d+)\}", lambda m: "{wait %d}" % max(0, int(m.group(1)) + d), script)
+        subprocess.run([replay, "--keys", s, "--png", tmp], capture_output=True)
+        shots.append(open(tmp, "rb").read())
+    return all(x == shots[0] for x in shots)
+
+
+def plan(replay, name, script, sample_all, variant):
     """The points of one path: (virtual ms to quit at, what it is)."""
     keys = parse(script)
     trace = subprocess.run([replay, "--keys", script, "--trace", "-"], capture_output=True, text=True).stdout
@@ -137,6 +164,8 @@ def plan(replay, name, script, sample_all):
         rest = [q for q in out if q["at_ms"] > 1000]
         tail = rest[2:]
         out = menus + rest[:2] + [tail[(2 * i + 1) * len(tail) // 4] for i in range(2) if tail]
+    for q in out:
+        q["check"] = q["wait"] and checkable(replay, q["script"], q["at_ms"], variant)
     return out
 
 
@@ -225,7 +254,7 @@ def run_point(binary, replay, point, how, limit_ms, x, verify):
     if proc.poll() is not None:
         return "exited before the point with status %d" % proc.returncode
     # At a key wait the screen must be the replay's: the run followed it.
-    shot = screenshot(set(os.listdir("."))) if verify and point["wait"] else None
+    shot = screenshot(set(os.listdir("."))) if verify and point["check"] else None
     if how == "close":
         win = window_of(proc.pid) or win
     start = time.monotonic()
@@ -246,7 +275,7 @@ def run_point(binary, replay, point, how, limit_ms, x, verify):
         return "%s: exit status %d after %.0f ms (%s)" % (how, status, took, err)
     if took > limit_ms:
         return "%s: exit after %.0f ms (bound %d ms)" % (how, took, limit_ms)
-    if verify and point["wait"]:
+    if verify and point["check"]:
         if not shot or not same_screen(replay, point["script"], shot):
             return "closed after %.0f ms, but the screen was not the replay's (%s)" % (took, shot or "no screenshot")
         os.remove(shot)
@@ -264,7 +293,7 @@ def main():
             name, adapter, script = line.split("|", 2)
             if adapter != "vga":  # the desktop's own adapter only
                 continue
-            for q in plan(replay, name, script, sample_all):
+            for q in plan(replay, name, script, sample_all, os.path.join(os.path.dirname(out), "variant.png")):
                 # Paths share their beginnings: each point once.
                 key = (q["at_ms"], tuple(map(tuple, q["keys"])))
                 if key not in seen:

@@ -76,6 +76,7 @@ row "  (the tour: $(printf '%.0f' "${tour_s:-0}") s of virtual time)" "" "" ""
 row "desktop CPU at a key wait" "${cpu_wait:-?} %" "<= 0.5 %" "$(check "$cpu_wait" '<=' 0.5)"
 row "desktop CPU during an animation" "${cpu_anim:-?} %" "-" ""
 row "Delay-paced sequences, worst deviation" "${paced_worst:-?} %" "<= 3 %" "$(check "$paced_worst" '<=' 3)"
+row "  (each: wall time, nominal time, deviation)" "" "" ""
 while IFS='|' read -r name nominal wall dev; do
   row "  ${name#paced }" "$wall ms" "$nominal ms" "$dev %"
 done < <(grep '^paced ' "$TMP/paced.txt")

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <ctime>
 #include <deque>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop/speaker.h"
@@ -118,9 +121,90 @@ bool have_gpu() {
 
 void say(const std::string& message) { std::cerr << "quantamirage: " << message << std::endl; }
 
+// SIGINT and SIGTERM end the run at once, wherever it is. The handler notes
+// the signal and writes to two pipes: a thread reading the first posts
+// SDL_QUIT, which wakes an event wait even when it was about to block, and
+// the second wakes the wait for standard input. (SDL's own handlers only note
+// a signal for the next pump, so one that came just before a wait blocked was
+// seen when the wait timed out.)
+std::atomic<bool> g_signalled{false};
+int g_to_thread[2] = {-1, -1};
+int g_to_stdin_wait[2] = {-1, -1};
+
+extern "C" void on_quit_signal(int) {
+  const int saved = errno;
+  g_signalled.store(true);
+  const char b = 's';
+  // A full pipe already holds a wake-up.
+  const ssize_t to_thread = ::write(g_to_thread[1], &b, 1);
+  const ssize_t to_stdin_wait = ::write(g_to_stdin_wait[1], &b, 1);
+  static_cast<void>(to_thread);
+  static_cast<void>(to_stdin_wait);
+  errno = saved;
+}
+
+class SignalWatch {
+ public:
+  SignalWatch() {
+    g_signalled.store(false);
+    if (::pipe2(g_to_thread, O_CLOEXEC) != 0 || ::pipe2(g_to_stdin_wait, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    ::fcntl(g_to_thread[1], F_SETFL, O_NONBLOCK);
+    thread_ = std::thread([] {
+      for (;;) {
+        char b = 0;
+        const ssize_t n = ::read(g_to_thread[0], &b, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 1 || b == 'q') return;
+        SDL_Event ev{};
+        ev.type = SDL_QUIT;
+        SDL_PushEvent(&ev);
+      }
+    });
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      struct sigaction old {};
+      ::sigaction(kSignals[i], nullptr, &old);
+      if (old.sa_handler == SIG_IGN) continue;  // started ignoring it (a background job): it stays so
+      struct sigaction sa {};
+      sa.sa_handler = on_quit_signal;
+      sigemptyset(&sa.sa_mask);
+      sa.sa_flags = 0;  // no restart: a wait in progress returns at once
+      installed_[i] = ::sigaction(kSignals[i], &sa, &saved_[i]) == 0;
+    }
+  }
+  ~SignalWatch() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      if (installed_[i]) ::sigaction(kSignals[i], &saved_[i], nullptr);
+    if (thread_.joinable()) {
+      const char q = 'q';
+      while (::write(g_to_thread[1], &q, 1) < 0 && errno == EAGAIN) std::this_thread::yield();
+      thread_.join();
+    }
+    for (int* p : {g_to_thread, g_to_stdin_wait}) {
+      for (int i = 0; i < 2; ++i) {
+        if (p[i] >= 0) ::close(p[i]);
+        p[i] = -1;
+      }
+    }
+  }
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // Whether the watch is up (else SDL's own handlers are the fallback).
+  bool active() const { return thread_.joinable(); }
+  // Whether SIGINT or SIGTERM has come.
+  static bool signalled() { return g_signalled.load(); }
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM};
+  std::thread thread_;
+  struct sigaction saved_[2] {};
+  bool installed_[2] = {false, false};
+};
+
 }  // namespace
 
 struct DesktopBackend::Impl {
+  SignalWatch signals;  // first in, last out: SDL is still up while its thread posts
   DesktopOptions opt;
   bool video = false;
   SDL_Window* window = nullptr;
@@ -424,6 +508,7 @@ struct DesktopBackend::Impl {
 
   // Takes every pending event.
   void pump(const Frame& f) {
+    if (SignalWatch::signalled()) throw Stop{Stop::Closed};
     SDL_PumpEvents();
     SDL_Event ev;
     while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(f, ev);
@@ -487,14 +572,14 @@ struct DesktopBackend::Impl {
   // One byte of standard input; false at its end. Signals still end the run.
   bool stdin_byte(const Frame& f, char& c) {
     for (;;) {
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      const int r = ::poll(&p, 1, 250);
+      pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {g_to_stdin_wait[0], POLLIN, 0}};
+      const int r = ::poll(p, g_to_stdin_wait[0] >= 0 ? 2 : 1, 250);
       pump(f);
       if (r < 0) {
         if (errno == EINTR) continue;
         return false;
       }
-      if (r == 0) continue;
+      if (r == 0 || !(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t n = ::read(STDIN_FILENO, &c, 1);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       return n == 1;
@@ -512,8 +597,8 @@ struct DesktopBackend::Impl {
 
 DesktopBackend::DesktopBackend(const DesktopOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->opt = options;
-  // SIGINT and SIGTERM arrive as SDL_QUIT.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  // SIGINT and SIGTERM are the SignalWatch's, not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, impl_->signals.active() ? "1" : "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_Init(0);
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) say(std::string("cannot start SDL events: ") + SDL_GetError());
@@ -569,8 +654,7 @@ std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) 
       while (s.keys.empty()) {
         const std::int64_t idle = s.speaker.idle_in_us();
         if (idle == 0) s.speaker.suspend_if_idle();
-        // A signal that lands just before the wait blocks is only seen at the
-        // next wake-up, so the wait wakes once a second even when idle.
+        // Even idle, the wait wakes once a second (signals wake it at once).
         s.wait_event(frame, idle > 0 ? static_cast<int>(std::min<std::int64_t>(idle / 1000 + 1, kSignalCheckMs))
                                      : kSignalCheckMs);
       }

@@ -1,0 +1,110 @@
+#!/bin/bash
+# A signal that comes just before the desktop program blocks in its event
+# wait still ends it at once. A preloaded poll() stops the program for 300 ms
+# right before its first long wait blocks (at the title screen's key wait)
+# and leaves a mark; SIGTERM or SIGINT is sent as soon as the mark is there,
+# so it lands in that moment. The program must end with exit code 0 within
+# 100 ms of the signal.
+set -u
+BIN="${QM_BUILD_DIR:?}/quantamirage"
+if [ ! -x "$BIN" ]; then
+  echo "SKIP: $BIN not built (desktop front end off)"
+  exit 0
+fi
+for tool in xvfb-run cc; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool not installed"
+    exit 0
+  fi
+done
+if [ "${1:-}" != --in-x ]; then
+  TMP=$(mktemp -d)
+  trap 'rm -rf "$TMP"' EXIT
+  cat >"$TMP/hold.c" <<'EOF'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+/* Before the main thread's first poll of 500 ms or more: a mark, then 300 ms
+   of holding still (a signal cuts it short, as it would the poll). */
+static void hold(int timeout) {
+  static int done;
+  const char* mark = getenv("QM_HOLD_MARK");
+  if (done || !mark || timeout < 500 || gettid() != getpid()) return;
+  done = 1;
+  close(open(mark, O_WRONLY | O_CREAT, 0600));
+  struct timespec t = {0, 300000000};
+  nanosleep(&t, NULL);
+}
+
+int poll(struct pollfd* fds, nfds_t n, int timeout) {
+  static int (*real)(struct pollfd*, nfds_t, int);
+  if (!real) real = (int (*)(struct pollfd*, nfds_t, int))dlsym(RTLD_NEXT, "poll");
+  hold(timeout);
+  return real(fds, n, timeout);
+}
+
+int __poll_chk(struct pollfd* fds, nfds_t n, int timeout, size_t len) {
+  static int (*real)(struct pollfd*, nfds_t, int, size_t);
+  if (!real) real = (int (*)(struct pollfd*, nfds_t, int, size_t))dlsym(RTLD_NEXT, "__poll_chk");
+  hold(timeout);
+  return real(fds, n, timeout, len);
+}
+EOF
+  cc -shared -fPIC -O2 -o "$TMP/hold.so" "$TMP/hold.c" -ldl || {
+    echo "FAIL: cannot build the preloaded poll()"
+    exit 1
+  }
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --in-x "$TMP"
+  exit $?
+fi
+
+# ======== inside xvfb-run ========
+TMP=$2
+HOLD=$TMP/hold.so
+export SDL_AUDIODRIVER=dummy
+# The preloaded library comes before the sanitizer runtime; the X libraries
+# leak at exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+failures=0
+for sig in TERM INT; do
+  mark=$TMP/mark-$sig
+  rm -f "$mark"
+  # Job control: a background job must not start with SIGINT ignored.
+  set -m
+  QM_HOLD_MARK=$mark LD_PRELOAD=$HOLD "$BIN" --scale 1 >/dev/null 2>"$TMP/err" &
+  pid=$!
+  set +m
+  for ((i = 0; i < 1000; i++)); do
+    [ -e "$mark" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  if [ ! -e "$mark" ]; then
+    echo "FAIL: SIG$sig: the program never reached a long wait ($(cat "$TMP/err"))"
+    kill -KILL "$pid" 2>/dev/null
+    failures=$((failures + 1))
+    continue
+  fi
+  t0=$(date +%s%N)
+  kill -"$sig" "$pid"
+  ( sleep 5; kill -KILL "$pid" 2>/dev/null ) &
+  guard=$!
+  wait "$pid"
+  rc=$?
+  ms=$((($(date +%s%N) - t0) / 1000000))
+  kill "$guard" 2>/dev/null
+  wait "$guard" 2>/dev/null
+  if [ "$rc" -ne 0 ] || [ "$ms" -gt 100 ]; then
+    echo "FAIL: SIG$sig just before the event wait blocks: exit status $rc after $ms ms (expected 0 within 100 ms)"
+    failures=$((failures + 1))
+  else
+    echo "ok: SIG$sig just before the event wait blocks: exit status 0 after $ms ms"
+  fi
+done
+[ "$failures" -eq 0 ]

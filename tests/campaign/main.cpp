@@ -213,6 +213,17 @@ void StartWatchdog(std::int64_t limit_s) {
 constexpr const char* kHeapCanary = "{enter}{enter}Q";
 constexpr std::int64_t kHeapGrowthLimit = 64 * 1024;
 
+// The options that change the bounds, as given: the "again" line repeats them.
+std::string g_limit_args;
+
+std::string LimitArgs(const Limits& l) {
+  const Limits defaults;
+  std::string args;
+  if (l.slack_ms != defaults.slack_ms) args += " --slack-ms " + std::to_string(l.slack_ms);
+  if (l.max_ops != defaults.max_ops) args += " --max-ops " + std::to_string(l.max_ops);
+  return args;
+}
+
 std::string Report(const std::string& verdict, std::optional<std::uint64_t> seed, const std::string& script,
                    qm::Adapter adapter, std::int64_t max_ms) {
   std::ostringstream s;
@@ -220,7 +231,7 @@ std::string Report(const std::string& verdict, std::optional<std::uint64_t> seed
   if (seed) s << " (seed " << *seed << ")";
   s << "\n  adapter: " << AdapterName(adapter) << "\n  script:  " << script << "\n  replay:  "
     << ReplayCommand(script, adapter, max_ms) << "\n";
-  if (seed) s << "  again:   qm_campaign --seed " << *seed << " --count 1\n";
+  if (seed) s << "  again:   qm_campaign --seed " << *seed << " --count 1" << g_limit_args << "\n";
   return s.str();
 }
 
@@ -406,6 +417,7 @@ int OneScript(const Options& o) {
 int main(int argc, char** argv) {
   try {
     const Options o = ParseArgs(argc, argv);
+    g_limit_args = LimitArgs(o.limits);
     if (o.decode) {
       std::ifstream in(*o.decode, std::ios::binary);
       if (!in) throw Usage{"cannot read " + *o.decode};

@@ -7,6 +7,7 @@
 #include "doubleslit/demos.h"
 #include "doubleslit/makewav2.h"
 #include "doubleslit/makewavu.h"
+#include "doubleslit/mystery.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "shell/flow.h"
@@ -40,6 +41,7 @@ void ResetMainProgram() {
   graphwrf2::fontB = 0;
   makewavu::reset();
   makewav2::reset();
+  mystery::reset();
 }
 
 namespace flow {

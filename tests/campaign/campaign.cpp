@@ -7,6 +7,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "shell/quantamirage.h"
+#include "tests/campaign/tour.h"
 
 namespace qm::campaign {
 
@@ -74,6 +75,36 @@ constexpr Weighted kMoving[] = {
 };
 
 }  // namespace
+
+std::vector<std::string> ScriptKeys(std::string_view script) {
+  std::vector<std::string> keys;
+  std::string waits;
+  for (std::size_t i = 0; i < script.size();) {
+    std::string token;
+    if (script[i] != '{') {
+      token = std::string(1, script[i++]);
+    } else if (i + 1 < script.size() && script[i + 1] == '{') {
+      token = "{{";
+      i += 2;
+    } else {
+      const std::size_t close = std::min(script.find('}', i), script.size() - 1);
+      token = std::string(script.substr(i, close - i + 1));
+      i = close + 1;
+    }
+    if (token.rfind("{wait ", 0) == 0) {
+      waits += token;
+      continue;
+    }
+    int count = 1;
+    if (const std::size_t star = token.find('*'); token.size() > 2 && token[0] == '{' && star != std::string::npos) {
+      count = std::stoi(token.substr(star + 1));
+      token = token.substr(0, star) + "}";
+    }
+    for (int n = 0; n < count; ++n) keys.push_back((n == 0 ? waits : "") + token);
+    waits.clear();
+  }
+  return keys;
+}
 
 const std::vector<std::string>& AllKeys() {
   static const std::vector<std::string> keys = BuildAllKeys();
@@ -149,6 +180,17 @@ ScriptRun MakeRandomRun(std::uint64_t seed) {
   const int a = static_cast<int>(uniform(0, 9));
   // Mostly the two display classes; now and then a start-up failure.
   run.adapter = a < 5 ? Adapter::VGA : a < 7 ? Adapter::EGA : a < 9 ? Adapter::CGA : chance(0.5) ? Adapter::CGA : Adapter::Herc;
+
+  // Half the runs first follow a menu path of the tour up to a random key,
+  // so that the random keys also meet the states deep in each path.
+  if (chance(0.5)) {
+    static const std::vector<TourPath> tour = Tour();
+    const TourPath& path = tour[static_cast<std::size_t>(uniform(0, static_cast<std::int64_t>(tour.size()) - 1))];
+    const std::vector<std::string> keys = ScriptKeys(path.keys);
+    const auto cut = static_cast<std::size_t>(uniform(0, static_cast<std::int64_t>(keys.size())));
+    for (std::size_t i = 0; i < cut; ++i) run.script += keys[i];
+    run.adapter = path.adapter;
+  }
 
   // Each run has its own character: how long, how often it waits between
   // keys and for how long, how often it quits and how often it presses any

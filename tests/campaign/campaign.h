@@ -49,6 +49,10 @@ std::int64_t TimeBound(std::string_view script, const Limits& limits);
 // Throws KeyScriptError for a malformed script.
 Outcome Run(std::string_view script, Adapter adapter, const Limits& limits);
 
+// The keys of a well-formed script, each as script text with the waits
+// before it ("{name*N}" gives N keys); their concatenation is the script.
+std::vector<std::string> ScriptKeys(std::string_view script);
+
 // A script and the adapter to run it with.
 struct ScriptRun {
   std::string script;

@@ -386,6 +386,13 @@ int TourCheck(const Options& o) {
   StartWatchdog(o.wall_limit_s);
   int failures = 0;
   for (const TourPath& p : Tour()) {
+    // Random runs start with a prefix of a path, cut at one of its keys.
+    std::string joined;
+    for (const std::string& k : ScriptKeys(p.keys)) joined += k;
+    if (qm::parse_key_script(joined) != qm::parse_key_script(p.keys)) {
+      std::cerr << "qm_campaign: FAIL: tour path \"" << p.name << "\" cut into keys is another script: " << joined << "\n";
+      ++failures;
+    }
     const Outcome out = Guarded(std::nullopt, p.keys, p.adapter, o.limits);
     const bool graphics = p.adapter != qm::Adapter::Herc && p.adapter != qm::Adapter::None;
     if (out.how != qm::RunResult::Ended || out.exit_code != (graphics ? 0 : 1) || !out.error.empty()) {

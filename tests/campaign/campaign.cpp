@@ -178,8 +178,12 @@ ScriptRun MakeRandomRun(std::uint64_t seed) {
 
   ScriptRun run;
   const int a = static_cast<int>(uniform(0, 9));
-  // Mostly the two display classes; now and then a start-up failure.
-  run.adapter = a < 5 ? Adapter::VGA : a < 7 ? Adapter::EGA : a < 9 ? Adapter::CGA : chance(0.5) ? Adapter::CGA : Adapter::Herc;
+  // Mostly the two display classes; now and then a start-up failure (an
+  // adapter without the graphics mode, or none).
+  run.adapter = a < 5   ? Adapter::VGA
+                : a < 7 ? Adapter::EGA
+                : a < 9 ? Adapter::CGA
+                        : (chance(0.5) ? Adapter::CGA : chance(0.5) ? Adapter::Herc : Adapter::None);
 
   // Half the runs first follow a menu path of the tour up to a random key,
   // so that the random keys also meet the states deep in each path.

@@ -1,19 +1,31 @@
 // Command-line pieces the front ends share: option reading, the adapter
-// names, output files and the exit statuses for usage and internal errors.
+// names, key scripts, output files and the exit statuses for usage and
+// internal errors. Every text a message quotes from the command line or a
+// file is escaped and shortened (platform/quoted.h).
 #pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/key_script.h"
+#include "platform/output/output_file.h"
+#include "platform/quoted.h"
 
 namespace qm::cli {
+
+using qm::escaped;
+using qm::quoted;
 
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitInternal = 4;
@@ -32,7 +44,7 @@ inline Adapter parse_adapter(const std::string& s) {
   if (s == "cga") return Adapter::CGA;
   if (s == "herc") return Adapter::Herc;
   if (s == "none") return Adapter::None;
-  throw UsageError{"unknown adapter \"" + s + "\" (vga, ega, cga, herc or none)"};
+  throw UsageError{"unknown adapter " + quoted(s) + " (vga, ega, cga, herc or none)"};
 }
 
 // Walks the arguments; "--name=value" and "--name value" both give a value.
@@ -56,16 +68,16 @@ class Args {
   const std::string& name() const { return name_; }
   std::string value() {
     if (value_) return *value_;
-    if (i_ + 1 >= argc_) throw UsageError{name_ + " needs a value"};
+    if (i_ + 1 >= argc_) throw UsageError{escaped(name_) + " needs a value"};
     return argv_[++i_];
   }
   void no_value() const {
-    if (value_) throw UsageError{name_ + " takes no value"};
+    if (value_) throw UsageError{escaped(name_) + " takes no value"};
   }
   // An argument no option matched.
   [[noreturn]] void unknown() const {
-    if (name_.rfind("-", 0) == 0) throw UsageError{"unknown option " + name_};
-    throw UsageError{"unexpected argument \"" + name_ + "\""};
+    if (name_.rfind("-", 0) == 0) throw UsageError{"unknown option " + escaped(name_)};
+    throw UsageError{"unexpected argument " + quoted(name_)};
   }
 
  private:
@@ -76,35 +88,148 @@ class Args {
   std::optional<std::string> value_;
 };
 
-// An output stream: standard output for "-", else the file, opened (and
-// truncated) before the run so that an unwritable path is a usage error.
+// An output written during the run: standard output for "-", else the file,
+// checked with the others by check_outputs, then opened (and truncated)
+// before the run.
 class Output {
  public:
-  explicit Output(const std::optional<std::string>& path) {
-    if (!path) return;
-    name_ = *path;
-    if (*path == "-") {
+  Output(std::string option, std::optional<std::string> path) : option_(std::move(option)), path_(std::move(path)) {}
+
+  const std::string& option() const { return option_; }
+  const std::optional<std::string>& path() const { return path_; }
+
+  void open() {
+    if (!path_) return;
+    if (*path_ == "-") {
       stream_ = &std::cout;
       return;
     }
-    file_ = std::make_unique<std::ofstream>(*path, std::ios::binary | std::ios::trunc);
-    if (!*file_) throw UsageError{"cannot write " + *path + ": " + std::strerror(errno)};
-    stream_ = file_.get();
+    file_ = std::make_unique<OutputStream>();
+    std::string error;
+    if (!file_->open(*path_, &error)) throw UsageError{"cannot write " + error};
+    stream_ = &file_->stream();
   }
   std::ostream* stream() const { return stream_; }
-  // False when anything written was lost.
-  bool finish() {
-    if (!stream_) return true;
-    stream_->flush();
-    if (file_) file_->close();
-    return !stream_->fail();
+  // False, with the reason in *error, when anything written was lost.
+  bool finish(std::string* error) {
+    if (file_) return file_->finish(error);
+    if (stream_) {
+      stream_->flush();
+      if (stream_->fail()) {
+        *error = "standard output: write failed";
+        return false;
+      }
+    }
+    return true;
   }
-  const std::string& name() const { return name_; }
 
  private:
-  std::string name_;
-  std::unique_ptr<std::ofstream> file_;
+  std::string option_;
+  std::optional<std::string> path_;
+  std::unique_ptr<OutputStream> file_;
   std::ostream* stream_ = nullptr;
+};
+
+// An output option: its name and path.
+struct OutputPath {
+  std::string option;
+  std::optional<std::string> path;
+  bool dash_is_stdout = true;  // "-" is standard output, not a file
+};
+
+// Checks the outputs before anything is written: each can be written, and no
+// two name one file (a symlink and its target, hard links and two spellings
+// of one path are one file).
+inline void check_outputs(const std::vector<OutputPath>& outputs) {
+  std::vector<std::pair<const OutputPath*, OutputTarget>> seen;
+  for (const OutputPath& o : outputs) {
+    if (!o.path || (o.dash_is_stdout && *o.path == "-")) continue;
+    OutputTarget target;
+    std::string error;
+    if (!inspect_output(*o.path, target, &error)) throw UsageError{"cannot write " + error};
+    for (const auto& [other, other_target] : seen) {
+      if (same_output_file(target, other_target)) {
+        throw UsageError{other->option + " and " + o.option + " name the same file " + escaped(*o.path)};
+      }
+    }
+    seen.emplace_back(&o, target);
+  }
+}
+
+// A key script and where it came from, for the positions of its errors.
+struct ScriptSource {
+  std::string text;                     // the script, line breaks of a file left out
+  std::optional<std::string> file;      // the keys file, when it came from one
+  std::string file_text;                // that file as read
+  std::vector<std::size_t> origin;      // file offset of each script character
+
+  void set_text(std::string keys) {
+    text = std::move(keys);
+    file.reset();
+    file_text.clear();
+    origin.clear();
+  }
+
+  // Reads a keys file, at most a little past the script's size limit.
+  void read_file(const std::string& path) {
+    const std::string name = escaped(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw UsageError{"cannot read keys file " + name + ": " + std::strerror(errno)};
+    std::string raw;
+    std::vector<char> buf(65536);
+    for (;;) {
+      const ssize_t n = ::read(fd, buf.data(), buf.size());
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int e = errno;
+        ::close(fd);
+        throw UsageError{"cannot read keys file " + name + ": " + std::strerror(e)};
+      }
+      raw.append(buf.data(), static_cast<std::size_t>(n));
+      if (raw.size() > kMaxScriptBytes) {
+        ::close(fd);
+        throw UsageError{"keys file " + name + " is larger than the limit of " + std::to_string(kMaxScriptBytes) +
+                         " bytes"};
+      }
+    }
+    ::close(fd);
+    text.clear();
+    origin.clear();
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\n' || raw[i] == '\r') continue;
+      text += raw[i];
+      origin.push_back(i);
+    }
+    file = path;
+    file_text = std::move(raw);
+  }
+
+  // Where a script error is: a character position in --keys (counting from
+  // 1), or a line and column in the keys file.
+  std::string position(std::size_t offset) const {
+    if (!file) return "--keys: character " + std::to_string(offset + 1) + " (counting from 1)";
+    const std::size_t at = offset < origin.size() ? origin[offset] : file_text.size();
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at && i < file_text.size(); ++i) {
+      if (file_text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else if (file_text[i] != '\r') {
+        ++column;
+      }
+    }
+    return escaped(*file) + ": line " + std::to_string(line) + ", column " + std::to_string(column);
+  }
+
+  // The parsed script; a malformed one is a usage error.
+  KeyScript parse() const {
+    try {
+      return parse_key_script(text);
+    } catch (const KeyScriptError& e) {
+      throw UsageError{"key script, " + position(e.offset()) + ": " + e.what()};
+    }
+  }
 };
 
 // Runs a front end's body; an escaping exception is an internal error.

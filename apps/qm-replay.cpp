@@ -4,16 +4,8 @@
 // Exit status: the program's exit code when it ends; 0 when it waits for a key
 // after the script is used up; 3 at the virtual time limit; 2 for a usage
 // error; 4 for an internal error.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -54,6 +46,12 @@ constexpr const char* kUsage =
     "previous one was read.\n"
     "An option given twice takes its last value; so do --keys and --keys-file.\n";
 
+// The usage, with the script's limits from where they are set.
+std::string usage() {
+  return std::string(kUsage) + "A script holds at most " + std::to_string(qm::kMaxScriptBytes) + " bytes and " +
+         std::to_string(qm::kMaxScriptKeys) + " keys (repeats counted).\n";
+}
+
 constexpr const char* kTraceOps[] = {
     "RegisterBGIdriver", "RegisterBGIfont", "InitGraph", "CloseGraph",     "DetectGraph", "GraphResult",
     "SetViewPort",       "ClearViewPort",   "ClearDevice", "SetColor",     "SetBkColor",  "SetWriteMode",
@@ -64,10 +62,7 @@ constexpr const char* kTraceOps[] = {
 
 struct Options {
   qm::Adapter adapter = qm::Adapter::VGA;
-  std::string keys;
-  std::optional<std::string> keys_file;  // the script's file, when it came from one
-  std::string keys_file_text;            // that file as read
-  std::vector<std::size_t> key_origin;   // file offset of each script character
+  ScriptSource keys;
   std::optional<std::string> trace, png, transcript;
   std::set<std::string> trace_ops;
   std::int64_t max_ms = 3600000;
@@ -83,7 +78,7 @@ std::set<std::string> parse_trace_ops(const std::string& list) {
     if (!op.empty()) {
       bool known = false;
       for (const char* k : kTraceOps) known = known || op == k;
-      if (!known) throw UsageError{"unknown operation \"" + op + "\" in --trace-ops"};
+      if (!known) throw UsageError{"unknown operation " + quoted(op) + " in --trace-ops"};
       ops.insert(op);
     }
     start = comma + 1;
@@ -97,37 +92,9 @@ std::int64_t parse_max_ms(const std::string& s) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 0 || v > qm::kMaxWaitMs) {
     throw UsageError{"--max-ms needs a whole number of ms from 0 to " + std::to_string(qm::kMaxWaitMs) +
-                     ", not \"" + s + "\""};
+                     ", not " + quoted(s)};
   }
   return v;
-}
-
-void read_keys_file(const std::string& path, Options& o) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) throw UsageError{"cannot read keys file " + path + ": " + std::strerror(errno)};
-  std::string raw;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      ::close(fd);
-      throw UsageError{"cannot read keys file " + path + ": " + std::strerror(e)};
-    }
-    raw.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  o.keys.clear();
-  o.key_origin.clear();
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\n' || raw[i] == '\r') continue;
-    o.keys += raw[i];
-    o.key_origin.push_back(i);
-  }
-  o.keys_file = path;
-  o.keys_file_text = std::move(raw);
 }
 
 Options parse_args(int argc, char** argv) {
@@ -136,7 +103,7 @@ Options parse_args(int argc, char** argv) {
   while (a.next()) {
     const std::string& arg = a.name();
     if (arg == "--help") {
-      std::cout << kUsage;
+      std::cout << usage();
       throw Answered{};
     } else if (arg == "--version") {
       std::cout << "qm-replay " << kVersion << '\n';
@@ -144,11 +111,9 @@ Options parse_args(int argc, char** argv) {
     } else if (arg == "--adapter") {
       o.adapter = parse_adapter(a.value());
     } else if (arg == "--keys") {
-      o.keys = a.value();
-      o.keys_file.reset();
-      o.key_origin.clear();
+      o.keys.set_text(a.value());
     } else if (arg == "--keys-file") {
-      read_keys_file(a.value(), o);
+      o.keys.read_file(a.value());
     } else if (arg == "--trace") {
       o.trace = a.value();
     } else if (arg == "--trace-ops") {
@@ -166,38 +131,8 @@ Options parse_args(int argc, char** argv) {
   return o;
 }
 
-// Where a key-script error is: a character position in --keys (counting from
-// 1), or a line and column in the keys file.
-std::string script_position(const Options& o, std::size_t offset) {
-  if (!o.keys_file) return "--keys: character " + std::to_string(offset + 1) + " (counting from 1)";
-  const std::string& raw = o.keys_file_text;
-  const std::size_t at = offset < o.key_origin.size() ? o.key_origin[offset] : raw.size();
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < at && i < raw.size(); ++i) {
-    if (raw[i] == '\n') {
-      ++line;
-      column = 1;
-    } else if (raw[i] != '\r') {
-      ++column;
-    }
-  }
-  return *o.keys_file + ": line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// The PNG is written when the run stops; check now that its directory takes
-// new files and that the name is not a directory.
-void check_png_path(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw UsageError{"cannot write " + path + ": is a directory"};
-  std::string probe = path + ".XXXXXX";
-  const int fd = mkstemp(probe.data());
-  if (fd < 0) throw UsageError{"cannot write " + path + ": " + std::strerror(errno)};
-  ::close(fd);
-  ::unlink(probe.c_str());
-}
-
 int usage_error(const std::string& message) {
-  std::cerr << "qm-replay: " << message << '\n' << kUsage;
+  std::cerr << "qm-replay: " << message << '\n' << usage();
   return kExitUsage;
 }
 
@@ -207,14 +142,13 @@ int run(int argc, char** argv) {
   std::unique_ptr<Output> trace, transcript;
   try {
     o = parse_args(argc, argv);
-    try {
-      keys = qm::parse_key_script(o.keys);
-    } catch (const qm::KeyScriptError& e) {
-      throw UsageError{"key script, " + script_position(o, e.offset()) + ": " + e.what()};
-    }
-    if (o.png) check_png_path(*o.png);
-    trace = std::make_unique<Output>(o.trace);
-    transcript = std::make_unique<Output>(o.transcript);
+    keys = o.keys.parse();
+    // Nothing is written before every output has been checked.
+    check_outputs({{"--trace", o.trace}, {"--png", o.png, false}, {"--transcript", o.transcript}});
+    trace = std::make_unique<Output>("--trace", o.trace);
+    transcript = std::make_unique<Output>("--transcript", o.transcript);
+    trace->open();
+    transcript->open();
   } catch (const UsageError& e) {
     return usage_error(e.message);
   } catch (const Answered&) {
@@ -235,8 +169,9 @@ int run(int argc, char** argv) {
     std::string error;
     if (!qm::write_png(*o.png, frame, &error)) failure = "cannot write PNG " + error;
   }
-  if (!trace->finish() && failure.empty()) failure = "error writing trace " + trace->name();
-  if (!transcript->finish() && failure.empty()) failure = "error writing transcript " + transcript->name();
+  std::string error;
+  if (!trace->finish(&error) && failure.empty()) failure = "error writing trace " + error;
+  if (!transcript->finish(&error) && failure.empty()) failure = "error writing transcript " + error;
   std::cout.flush();
   if (!failure.empty()) {
     std::cerr << "qm-replay: " << failure << '\n';

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -43,7 +42,7 @@ int parse_scale(const std::string& s) {
   int v = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 1 || v > 16) {
-    throw UsageError{"--scale needs a whole number from 1 to 16, not \"" + s + "\""};
+    throw UsageError{"--scale needs a whole number from 1 to 16, not " + quoted(s)};
   }
   return v;
 }
@@ -83,7 +82,9 @@ int run(int argc, char** argv) {
   std::unique_ptr<Output> transcript;
   try {
     o = parse_args(argc, argv);
-    transcript = std::make_unique<Output>(o.transcript);
+    check_outputs({{"--transcript", o.transcript}});
+    transcript = std::make_unique<Output>("--transcript", o.transcript);
+    transcript->open();
   } catch (const UsageError& e) {
     std::cerr << "quantamirage: " << e.message << '\n' << kUsage;
     return kExitUsage;
@@ -100,8 +101,8 @@ int run(int argc, char** argv) {
     r = rt.run(qm::QuantaMirage);
   }
   std::cout.flush();
-  if (!transcript->finish()) {
-    std::cerr << "quantamirage: error writing transcript " << transcript->name() << '\n';
+  if (std::string error; !transcript->finish(&error)) {
+    std::cerr << "quantamirage: error writing transcript " << error << '\n';
     return kExitInternal;
   }
   return r.how == qm::RunResult::Ended ? r.exit_code : 0;

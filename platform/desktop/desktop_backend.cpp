@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "platform/desktop/speaker.h"
+#include "platform/desktop/x11_errors.h"
+#include "platform/output/output_file.h"
 #include "platform/pacer.h"
 #include "platform/png/png.h"
 
@@ -121,7 +123,8 @@ bool have_gpu() {
 
 void say(const std::string& message) { std::cerr << "quantamirage: " << message << std::endl; }
 
-// SIGINT and SIGTERM end the run at once, wherever it is. The handler notes
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end the run at once,
+// wherever it is, with the outputs written as at any close. The handler notes
 // the signal and writes to two pipes: a thread reading the first posts
 // SDL_QUIT, which wakes an event wait even when it was about to block, and
 // the second wakes the wait for standard input. (SDL's own handlers only note
@@ -191,14 +194,14 @@ class SignalWatch {
 
   // Whether the watch is up (else SDL's own handlers are the fallback).
   bool active() const { return thread_.joinable(); }
-  // Whether SIGINT or SIGTERM has come.
+  // Whether one of the signals has come.
   static bool signalled() { return g_signalled.load(); }
 
  private:
-  static constexpr int kSignals[] = {SIGINT, SIGTERM};
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
   std::thread thread_;
-  struct sigaction saved_[2] {};
-  bool installed_[2] = {false, false};
+  struct sigaction saved_[std::size(kSignals)] {};
+  bool installed_[std::size(kSignals)] = {};
 };
 
 }  // namespace
@@ -409,48 +412,32 @@ struct DesktopBackend::Impl {
     force_present = true;
   }
 
-  // Gives the finished file `from` the name `to` unless that exists: 0, or
-  // the errno (EEXIST when the name is taken).
-  static int claim(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) return 0;
-    if (errno == EEXIST) return EEXIST;
-    // No hard links here: reserve the name, then move the file onto it.
-    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) return errno;
-    ::close(fd);
-    if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
-    const int e = errno;
-    ::unlink(to.c_str());
-    return e;
-  }
-
+  // Saves the screen as a new file, quantamirage-YYYYMMDD-HHMMSS.png, or
+  // with -1, -2, ... after the stamp when that name is taken: an existing
+  // file is never replaced.
   void screenshot(const Frame& f) {
     if (f.width <= 0 || f.height <= 0 || !f.pixels) return;
+    std::vector<unsigned char> png;
+    std::string error;
+    if (!encode_png(f, png, &error)) {
+      say("cannot save a screenshot: " + error);
+      return;
+    }
     char stamp[64];
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
     std::strftime(stamp, sizeof stamp, "quantamirage-%Y%m%d-%H%M%S", &local);
-    // Written under a private name first, so that no partial file is ever
-    // seen under the final name and no existing file is replaced.
-    const std::string tmp = "." + std::string(stamp) + "-" + std::to_string(::getpid()) + ".tmp";
-    std::string error;
-    if (!write_png(tmp, f, &error)) {
-      say("cannot save a screenshot: " + error);
-      return;
-    }
-    std::string name;
     int e = EEXIST;
+    std::string name;
     for (int i = 0; e == EEXIST && i < 10000; ++i) {
       name = std::string(stamp) + (i ? "-" + std::to_string(i) : "") + ".png";
-      e = claim(tmp, name);
+      if (create_output_file(name, png, &e, &error)) {
+        say("screenshot saved as " + name);
+        return;
+      }
     }
-    ::unlink(tmp.c_str());
-    if (e == 0) {
-      say("screenshot saved as " + name);
-    } else {
-      say("cannot save a screenshot: " + name + ": " + std::strerror(e));
-    }
+    say("cannot save a screenshot: " + error);
   }
 
   void on_keydown(const Frame& f, const SDL_KeyboardEvent& k) {
@@ -597,11 +584,12 @@ struct DesktopBackend::Impl {
 
 DesktopBackend::DesktopBackend(const DesktopOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->opt = options;
-  // SIGINT and SIGTERM are the SignalWatch's, not SDL's.
+  // The quit signals are the SignalWatch's, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, impl_->signals.active() ? "1" : "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_Init(0);
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) say(std::string("cannot start SDL events: ") + SDL_GetError());
+  if (const char* display = std::getenv("DISPLAY"); display && *display) ignore_late_wakeup_errors();
   impl_->video = init_video();
 }
 

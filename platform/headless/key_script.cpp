@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/quoted.h"
+
 namespace qm {
 
 namespace {
@@ -55,15 +57,20 @@ class Parser {
   explicit Parser(std::string_view text) : text_(text) {}
 
   KeyScript run() {
+    if (text_.size() > kMaxScriptBytes) {
+      throw KeyScriptError(kMaxScriptBytes, "longer than the limit of " + std::to_string(kMaxScriptBytes) + " bytes");
+    }
     std::size_t i = 0;
     while (i < text_.size()) {
       const char c = text_[i];
       if (c != '{') {
+        count(i, 1);
         push(static_cast<std::uint8_t>(c), false);
         ++i;
         continue;
       }
       if (i + 1 < text_.size() && text_[i + 1] == '{') {
+        count(i, 1);
         push('{', false);
         i += 2;
         continue;
@@ -78,9 +85,11 @@ class Parser {
 
  private:
   void braced(std::size_t at, std::string_view body) {
+    // Quoted escaped and shortened: the body may hold anything.
     std::string whole;  // built by appends: GCC 12 misreports "{" + string at -O3
-    whole.reserve(body.size() + 2);
-    whole.append(1, '{').append(body).append(1, '}');
+    const std::string shown = escaped(body);
+    whole.reserve(shown.size() + 2);
+    whole.append(1, '{').append(shown).append(1, '}');
     if (lower(body.substr(0, 4)) == "wait" && (body.size() == 4 || body[4] == ' ' || body[4] == '*')) {
       const auto ms = body.size() > 5 && body[4] == ' ' ? parse_count(body.substr(5), kMaxWaitMs)
                                                          : std::nullopt;
@@ -102,6 +111,7 @@ class Parser {
     }
     const NamedKey* key = find_name(name);
     if (!key) throw KeyScriptError(at, "unknown key name " + whole);
+    count(at, repeat);
     for (std::int64_t r = 0; r < repeat; ++r) {
       if (key->extended) {
         push(0, false);
@@ -109,6 +119,15 @@ class Parser {
       } else {
         push(key->code, false);
       }
+    }
+  }
+
+  // Counts n more keys from the construct at `at`, within the limit.
+  void count(std::size_t at, std::int64_t n) {
+    keys_counted_ += n;
+    if (keys_counted_ > kMaxScriptKeys) {
+      throw KeyScriptError(at, "more than the limit of " + std::to_string(kMaxScriptKeys) +
+                                   " keys (repeats counted)");
     }
   }
 
@@ -126,6 +145,7 @@ class Parser {
   std::string_view text_;
   KeyScript keys_;
   std::optional<std::int64_t> pending_wait_;
+  std::int64_t keys_counted_ = 0;
 };
 
 }  // namespace

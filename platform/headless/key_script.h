@@ -46,8 +46,15 @@ class KeyScriptError : public std::runtime_error {
 inline constexpr std::int64_t kMaxKeyRepeat = 1000000;
 inline constexpr std::int64_t kMaxWaitMs = 1000000000000;  // about 31 years
 
-// Throws KeyScriptError. Consecutive waits add up; a wait at the end of the
-// script, with no key after it, has no effect.
+// Limits of a script, far above any real session (a person at ten keys a
+// second types a million keys in more than a day): its text in bytes, and its
+// keys once repeats are expanded (a character or a named key is one key).
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+inline constexpr std::int64_t kMaxScriptKeys = 1000000;
+
+// Throws KeyScriptError, whose message quotes the script escaped and
+// shortened. Consecutive waits add up; a wait at the end of the script, with
+// no key after it, has no effect.
 KeyScript parse_key_script(std::string_view text);
 
 }  // namespace qm

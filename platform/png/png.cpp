@@ -1,14 +1,10 @@
 #include "platform/png/png.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "platform/output/output_file.h"
 
 namespace qm {
 
@@ -35,8 +31,10 @@ bool fail(std::string* error, const std::string& what) {
   return false;
 }
 
+}  // namespace
+
 // The whole file in memory: signature, IHDR, one IDAT, IEND.
-bool encode(const Frame& frame, std::vector<unsigned char>& out, std::string* error) {
+bool encode_png(const Frame& frame, std::vector<unsigned char>& out, std::string* error) {
   if (frame.width <= 0 || frame.height <= 0 || !frame.pixels) return fail(error, "empty frame");
   const std::size_t row = 1 + 3 * static_cast<std::size_t>(frame.width);
   std::vector<unsigned char> raw(row * static_cast<std::size_t>(frame.height));
@@ -68,44 +66,9 @@ bool encode(const Frame& frame, std::vector<unsigned char>& out, std::string* er
   return true;
 }
 
-}  // namespace
-
 bool write_png(const std::string& path, const Frame& frame, std::string* error) {
   std::vector<unsigned char> bytes;
-  if (!encode(frame, bytes, error)) return false;
-
-  // Written beside the target and renamed over it, so that a failure never
-  // leaves a partial file under the requested name.
-  std::string tmp = path + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) return fail(error, path + ": " + std::strerror(errno));
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail(error, path + ": " + std::strerror(e));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    const int e = errno;
-    ::unlink(tmp.c_str());
-    return fail(error, path + ": " + std::strerror(e));
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(tmp.c_str());
-    return fail(error, path + ": " + std::strerror(e));
-  }
-  return true;
+  return encode_png(frame, bytes, error) && write_output_file(path, bytes, error);
 }
 
 }  // namespace qm

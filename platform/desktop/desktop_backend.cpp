@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/desktop/speaker.h"
-#include "platform/desktop/x11_errors.h"
+#include "platform/desktop/x11_window.h"
 #include "platform/output/output_file.h"
 #include "platform/pacer.h"
 #include "platform/png/png.h"
@@ -295,6 +295,7 @@ struct DesktopBackend::Impl {
   void close_window() {
     destroy_textures();
     if (renderer) SDL_DestroyRenderer(renderer);
+    unmap_before_destroy(window);
     if (window) SDL_DestroyWindow(window);
     renderer = nullptr;
     window = nullptr;

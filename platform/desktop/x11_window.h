@@ -1,5 +1,8 @@
-// X11 protocol errors that the desktop back end can safely let pass.
+// What the desktop back end does through Xlib itself, where SDL's own X11
+// code would end the process or wait for nothing.
 #pragma once
+
+struct SDL_Window;
 
 namespace qm {
 
@@ -11,5 +14,11 @@ namespace qm {
 // Call before SDL starts its video; it loads the X library, so only where
 // an X display is named.
 void ignore_late_wakeup_errors();
+
+// Unmaps an X11 window that is about to be destroyed. SDL first takes a
+// full-screen window out of full screen and then waits up to 100 ms for the
+// window manager to move it (the whole 100 ms where there is none); an
+// unmapped window skips both. Does nothing for other video drivers.
+void unmap_before_destroy(SDL_Window* window);
 
 }  // namespace qm

@@ -1,5 +1,7 @@
-#include "platform/desktop/x11_errors.h"
+#include "platform/desktop/x11_window.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <dlfcn.h>
@@ -9,6 +11,8 @@ namespace qm {
 namespace {
 
 using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+using UnmapWindow = int (*)(Display*, Window);
+using Sync = int (*)(Display*, Bool);
 
 // The handler that was in place before: Xlib's default.
 XErrorHandler g_previous = nullptr;
@@ -16,6 +20,16 @@ XErrorHandler g_previous = nullptr;
 extern "C" int on_x_error(Display* display, XErrorEvent* e) {
   if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
   return g_previous ? g_previous(display, e) : 0;
+}
+
+// A function of the X library that SDL loaded, or nullptr.
+template <typename F>
+F loaded_x11(const char* name) {
+  void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return nullptr;
+  const auto f = reinterpret_cast<F>(::dlsym(x11, name));
+  ::dlclose(x11);  // SDL still holds it
+  return f;
 }
 
 }  // namespace
@@ -30,6 +44,17 @@ void ignore_late_wakeup_errors() {
   if (const auto set = reinterpret_cast<SetErrorHandler>(::dlsym(x11, "XSetErrorHandler"))) {
     g_previous = set(on_x_error);
   }
+}
+
+void unmap_before_destroy(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  const auto unmap = loaded_x11<UnmapWindow>("XUnmapWindow");
+  const auto sync = loaded_x11<Sync>("XSync");
+  if (!unmap || !sync) return;
+  unmap(info.info.x11.display, info.info.x11.window);
+  sync(info.info.x11.display, False);
 }
 
 }  // namespace qm

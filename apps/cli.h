@@ -148,9 +148,12 @@ inline void check_outputs(const std::vector<OutputPath>& outputs) {
     std::string error;
     if (!inspect_output(*o.path, target, &error)) throw UsageError{"cannot write " + error};
     for (const auto& [other, other_target] : seen) {
-      if (same_output_file(target, other_target)) {
+      if (!same_output_file(target, other_target)) continue;
+      if (*other->path == *o.path) {
         throw UsageError{other->option + " and " + o.option + " name the same file " + escaped(*o.path)};
       }
+      throw UsageError{other->option + " " + escaped(*other->path) + " and " + o.option + " " + escaped(*o.path) +
+                       " are the same file"};
     }
     seen.emplace_back(&o, target);
   }

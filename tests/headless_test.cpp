@@ -377,7 +377,7 @@ TEST_F(Png, FailureLeavesNoFile) {
   EXPECT_FALSE(write_png((dir / "empty.png").string(), Frame{}, &error));
   EXPECT_TRUE(files().empty());
 
-  // A name that is a directory: the rename fails after the data was written.
+  // A name that is a directory cannot be opened for writing.
   std::filesystem::create_directory(dir / "d.png");
   error.clear();
   EXPECT_FALSE(write_png((dir / "d.png").string(), frame, &error));

@@ -63,6 +63,21 @@ usage unwritable-transcript "cannot write $TMP/no/dir/s.txt" --transcript "$TMP/
 usage unwritable-png "cannot write $TMP/no/dir/p.png" --png "$TMP/no/dir/p.png"
 usage png-is-dir "cannot write $TMP: is a directory" --png "$TMP"
 
+# Limits of a script: refused past them, having read only a little past the
+# size limit; the figures are named.
+usage too-many-keys 'character 16 .*more than the limit of 1000000 keys' --keys '{right*999999}ab'
+usage too-many-repeats 'character 12 .*more than the limit of 1000000 keys' --keys '{up*999999}{up*2}'
+head -c 1048577 /dev/zero | tr '\0' a >"$TMP/big.keys"
+usage keys-file-too-big 'big.keys is larger than the limit of 1048576 bytes' --keys-file "$TMP/big.keys"
+usage endless-keys-file 'larger than the limit of 1048576 bytes' --keys-file /dev/zero
+stops keys-at-the-limit 0 'qm-replay: waiting for a key after [0-9]+ keys at [0-9]+ ms' --keys '{right*999999}a'
+
+# What a message quotes is escaped and shortened.
+usage escaped-name 'unknown key name \{\\x1b\]2;owned\\x07\\x1b\[2J\}' --keys $'{\e]2;owned\a\e[2J}'
+grep -q $'\e' <<<"$err" && fail "escaped-name: an escape character reached the terminal"
+usage shortened-name 'unknown key name \{x{57}\.\.\.\}$' --keys "{$(printf 'x%.0s' $(seq 5000))}"
+usage escaped-path 'cannot read keys file a\\x1b\[2Jb' --keys-file $'a\e[2Jb'
+
 # A usage error is found before any output file is created.
 usage no-output-on-error 'unknown key name' --trace "$TMP/t0.txt" --png "$TMP/p0.png" --keys '{nope}'
 [ ! -e "$TMP/t0.txt" ] && [ ! -e "$TMP/p0.png" ] || fail "no-output-on-error: output file created"

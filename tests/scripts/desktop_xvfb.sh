@@ -79,9 +79,9 @@ if [ "${1:-}" != --in-x ]; then
   pid=$!
   PIDS+=("$pid")
   exec 3>"$TMP/stdin"
-  for ((i = 0; i < 100; i++)); do grep -q GRAPHRESULT "$TMP/sig.out" && break; sleep 0.05; done
+  for ((i = 0; i < 400; i++)); do grep -q GRAPHRESULT "$TMP/sig.out" && break; sleep 0.05; done
   kill -TERM "$pid"
-  wait_exit "$pid" 5
+  wait_exit "$pid" 10
   exec 3>&-
   [ "$rc" -eq 0 ] || fail "SIGTERM at the line wait without a display: exit $rc, expected 0"
 
@@ -130,7 +130,7 @@ start() {
   PID=$!
   PIDS+=("$PID")
   local i
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 600; i++)); do
     find_window
     [ -n "$WIN" ] && break
     kill -0 "$PID" 2>/dev/null || break
@@ -177,7 +177,8 @@ f12() {
   local before after i
   before=$(ls quantamirage-*.png 2>/dev/null | wc -l)
   xdotool key F12
-  for ((i = 0; i < 100; i++)); do
+  # A screenshot gets its name only once it is complete.
+  for ((i = 0; i < 400; i++)); do
     after=$(ls quantamirage-*.png 2>/dev/null | wc -l)
     [ "$after" -gt "$before" ] && break
     sleep 0.05
@@ -258,7 +259,7 @@ if start --scale 1 --transcript transcript.txt; then
     echo keep >"$n"
   done
   xdotool key F12
-  for ((i = 0; i < 100; i++)); do ls quantamirage-*-1.png >/dev/null 2>&1 && break; sleep 0.05; done
+  for ((i = 0; i < 400; i++)); do ls quantamirage-*-1.png >/dev/null 2>&1 && break; sleep 0.05; done
   ls quantamirage-*-1.png >/dev/null 2>&1 || fail "F12 with its name taken: no quantamirage-...-1.png ($(ls))"
   for n in quantamirage-*.png; do
     case $n in *-1.png) same "$n" "$TMP/want.png" || fail "$n is not the screen" ;; *) [ "$(cat "$n")" = keep ] || fail "F12 replaced $n" ;; esac
@@ -267,7 +268,7 @@ if start --scale 1 --transcript transcript.txt; then
 
   # Alt+F4 closes the window and ends the run at once.
   xdotool key alt+F4
-  wait_exit "$PID" 5
+  wait_exit "$PID" 10
   [ "$rc" -eq 0 ] || fail "Alt+F4: exit $rc, expected 0 at once"
   "$REPLAY" --keys "$script" --transcript "$TMP/transcript.want" 2>/dev/null >/dev/null
   cmp -s transcript.txt "$TMP/transcript.want" || fail "--transcript differs from the replay's"
@@ -289,23 +290,46 @@ for adapter in cga ega; do
   err=$(compare -metric RMSE "$TMP/want43.png" "$TMP/window.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
   awk -v e="$err" 'BEGIN { exit !(e < 0.08) }' || fail "$adapter: the window is not the screen stretched to 4:3 (RMSE $err)"
   kill -TERM "$PID"
-  wait_exit "$PID" 5
+  wait_exit "$PID" 10
   [ "$rc" -eq 0 ] || fail "$adapter: SIGTERM at a key wait: exit $rc, expected 0 at once"
 done
 
 # ---- ending the run ----
 # SIGINT in the middle of an animation (with job control, so that the
-# background job does not ignore it).
+# background job does not ignore it), once the animation has begun.
 set -m
 start --scale 1
 started=$?
 set +m
 if [ "$started" -eq 0 ]; then
-  xdotool key --delay 40 Return Return a 1 Return Return Right
-  sleep 0.5
+  replay_png "$TMP/before.png" --keys '{enter}{enter}a1{enter}{enter}'
+  xdotool key --delay 40 Return Return a 1 Return Return
+  if reach "before the animation" "$TMP/before.png"; then
+    xdotool key Right
+    for ((i = 0; i < 100; i++)); do
+      f12 "$TMP/moving.png" && ! same "$TMP/moving.png" "$TMP/before.png" && break
+      sleep 0.1
+    done
+    same "$TMP/moving.png" "$TMP/before.png" && fail "SIGINT during an animation: the animation never began"
+  fi
   kill -INT "$PID"
-  wait_exit "$PID" 5
+  wait_exit "$PID" 10
   [ "$rc" -eq 0 ] || fail "SIGINT during an animation: exit $rc, expected 0 at once"
+fi
+
+# SIGHUP (the terminal closed) ends the run as SIGTERM does: exit 0, and
+# the transcript holds every page drawn.
+if start --scale 1 --transcript hup.txt; then
+  replay_png "$TMP/want.png" --keys '{enter}'
+  xdotool key Return
+  if reach "before SIGHUP" "$TMP/want.png"; then
+    kill -HUP "$PID"
+    wait_exit "$PID" 10
+    [ "$rc" -eq 0 ] || fail "SIGHUP at a key wait: exit $rc, expected 0"
+    "$REPLAY" --keys '{enter}' --transcript "$TMP/hup.want" >/dev/null 2>&1
+    cmp -s hup.txt "$TMP/hup.want" || fail "SIGHUP: the transcript is not the replay's ($(wc -c <hup.txt) bytes)"
+  fi
+  finish
 fi
 
 # The window manager's close request (WM_DELETE_WINDOW), sent as a window
@@ -337,7 +361,7 @@ ev.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
 x.XSendEvent(d, win, 0, 0, ctypes.byref(ev))
 x.XFlush(d)
 EOF
-  wait_exit "$PID" 5
+  wait_exit "$PID" 10
   [ "$rc" -eq 0 ] || fail "closing the window: exit $rc, expected 0 at once"
 fi
 

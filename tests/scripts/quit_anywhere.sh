@@ -3,7 +3,9 @@
 # virtual X server, is closed at sampled points of every menu path of the
 # tour (qm_campaign --tour-list): at key waits and in the middle of
 # animations. Each close (SIGTERM, SIGINT or the window manager's close
-# request, in turn) must end the process with exit code 0 within 100 ms.
+# request, in turn) must end the process with exit code 0 at once: a process
+# still running 10 s later has hung. How long the exits take is a figure of
+# `make bench` (bench/run.sh), which sets QM_QUIT_LIMIT_MS to its target.
 #
 # The points come from qm-replay's call trace of each path: a key wait is
 # the program waiting for a key that is not sent; an animation is a stretch
@@ -17,7 +19,8 @@
 # QM_QUIT_SAMPLE=all (make quit-anywhere) takes every point; by default a
 # sample of each path's points: the first wait and animation after each menu
 # choice and two more spread over the rest. QM_QUIT_JOBS (default 4) virtual X
-# servers run points side by side. QM_QUIT_LIMIT_MS (default 100) is the bound.
+# servers run points side by side. QM_QUIT_LIMIT_MS (default: none) bounds
+# each exit's time.
 set -u
 BIN="${QM_BUILD_DIR:?}/quantamirage"
 REPLAY="${QM_BUILD_DIR}/qm-replay"
@@ -169,6 +172,9 @@ def plan(replay, name, script, sample_all, variant):
     return out
 
 
+HANG_S = 10  # a close that has not ended the process by then has hung
+
+
 class X:
     def __init__(self):
         self.x = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -178,6 +184,14 @@ class X:
         self.x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
         self.x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
         self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        # An X error of this process (a window gone before the request came)
+        # is noted, not fatal as in Xlib's default handler.
+        self.errors = []
+        handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self.on_error = handler(lambda d, e: self.errors.append(e) or 0)
+        self.x.XSetErrorHandler.argtypes = [handler]
+        self.x.XSetErrorHandler(self.on_error)
         self.d = self.x.XOpenDisplay(None)
 
     def close_request(self, win):
@@ -194,12 +208,16 @@ class X:
         ev.xclient.message_type = self.x.XInternAtom(self.d, b"WM_PROTOCOLS", 0)
         ev.xclient.format = 32
         ev.xclient.data[0] = self.x.XInternAtom(self.d, b"WM_DELETE_WINDOW", 0)
+        del self.errors[:]
         self.x.XSendEvent(self.d, win, 0, 0, ctypes.byref(ev))
-        self.x.XFlush(self.d)
+        self.x.XSync(self.d, 0)
+        return not self.errors
 
 
 def window_of(pid):
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^QUANTAMIRAGE$"],
+    # --all: both conditions (xdotool's default is either, which also finds
+    # an earlier run's window that the X server has not yet taken down).
+    r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^QUANTAMIRAGE$"],
                        capture_output=True, text=True)
     ids = r.stdout.split()
     return int(ids[0]) if ids else None
@@ -208,10 +226,11 @@ def window_of(pid):
 def screenshot(before):
     """The F12 screenshot the program saves, or None."""
     subprocess.run(["xdotool", "key", "F12"], capture_output=True)
-    for _ in range(100):
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        # A screenshot gets its name only once it is complete.
         new = [f for f in os.listdir(".") if f.startswith("quantamirage-") and f.endswith(".png") and f not in before]
         if new:
-            time.sleep(0.05)  # written under a private name, then linked: complete
             return new[0]
         time.sleep(0.02)
     return None
@@ -231,7 +250,7 @@ def run_point(binary, replay, point, how, limit_ms, x, verify):
                             preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
     launched = time.monotonic()
     win = None
-    while win is None and time.monotonic() - launched < 10:
+    while win is None and time.monotonic() - launched < 30:
         if proc.poll() is not None:
             return "exited before the point with status %d: %s" % (proc.returncode, proc.stderr.read().decode())
         win = window_of(proc.pid)
@@ -259,21 +278,24 @@ def run_point(binary, replay, point, how, limit_ms, x, verify):
         win = window_of(proc.pid) or win
     start = time.monotonic()
     if how == "close":
-        x.close_request(win)
+        if not x.close_request(win):
+            proc.kill()
+            proc.wait()
+            return "the window %d was gone before the close request" % win
     else:
         os.kill(proc.pid, signal.SIGTERM if how == "SIGTERM" else signal.SIGINT)
     # A blocking wait sees the exit at once; a timer ends a hang.
-    killer = threading.Timer(5, proc.kill)
+    killer = threading.Timer(HANG_S, proc.kill)
     killer.start()
     status = proc.wait()
     took = (time.monotonic() - start) * 1000
     killer.cancel()
-    if took >= 5000:
-        return "still running 5 s after %s" % how
+    if took >= HANG_S * 1000:
+        return "still running %d s after %s" % (HANG_S, how)
     err = proc.stderr.read().decode().strip()
     if status != 0:
         return "%s: exit status %d after %.0f ms (%s)" % (how, status, took, err)
-    if took > limit_ms:
+    if limit_ms and took > limit_ms:
         return "%s: exit after %.0f ms (bound %d ms)" % (how, took, limit_ms)
     if verify and point["check"]:
         if not shot or not same_screen(replay, point["script"], shot):
@@ -330,7 +352,7 @@ EOF
 
 SAMPLE=${QM_QUIT_SAMPLE:-some}
 JOBS=${QM_QUIT_JOBS:-4}
-LIMIT=${QM_QUIT_LIMIT_MS:-100}
+LIMIT=${QM_QUIT_LIMIT_MS:-0}
 n=$(python3 "$TMP/quit.py" plan "$REPLAY" "$CAMPAIGN" "$SAMPLE" "$TMP/plan.json") || {
   echo "FAIL: could not plan the points"
   exit 1

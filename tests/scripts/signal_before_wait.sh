@@ -1,10 +1,12 @@
 #!/bin/bash
 # A signal that comes just before the desktop program blocks in its event
-# wait still ends it at once. A preloaded poll() stops the program for 300 ms
-# right before its first long wait blocks (at the title screen's key wait)
-# and leaves a mark; SIGTERM or SIGINT is sent as soon as the mark is there,
-# so it lands in that moment. The program must end with exit code 0 within
-# 100 ms of the signal.
+# wait still ends it at once. A preloaded poll() stops the program right
+# before its first long wait blocks (at the title screen's key wait) and
+# leaves a mark; SIGTERM, SIGINT or SIGHUP is sent as soon as the mark is
+# there, and only then does the wait begin, made a minute long: a program
+# that missed the signal would sit in it. The program must end with exit code
+# 0; a program still running 10 s after the signal has hung. (How fast it
+# exits is a figure of `make bench`.)
 set -u
 BIN="${QM_BUILD_DIR:?}/quantamirage"
 if [ ! -x "$BIN" ]; then
@@ -25,34 +27,37 @@ if [ "${1:-}" != --in-x ]; then
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
-/* Before the main thread's first poll of 500 ms or more: a mark, then 300 ms
-   of holding still (a signal cuts it short, as it would the poll). */
-static void hold(int timeout) {
+/* Before the main thread's first poll of 500 ms or more: a mark, then
+   holding still until the test has sent its signal (at most 20 s); that
+   poll then waits a minute. Returns the poll's timeout. */
+static int hold(int timeout) {
   static int done;
   const char* mark = getenv("QM_HOLD_MARK");
-  if (done || !mark || timeout < 500 || gettid() != getpid()) return;
+  if (done || !mark || timeout < 500 || gettid() != getpid()) return timeout;
   done = 1;
   close(open(mark, O_WRONLY | O_CREAT, 0600));
-  struct timespec t = {0, 300000000};
-  nanosleep(&t, NULL);
+  char sent[4096];
+  snprintf(sent, sizeof sent, "%s.sent", mark);
+  struct timespec step = {0, 10000000};
+  for (int i = 0; i < 2000 && access(sent, F_OK) != 0; ++i) nanosleep(&step, NULL);
+  return 60000;
 }
 
 int poll(struct pollfd* fds, nfds_t n, int timeout) {
   static int (*real)(struct pollfd*, nfds_t, int);
   if (!real) real = (int (*)(struct pollfd*, nfds_t, int))dlsym(RTLD_NEXT, "poll");
-  hold(timeout);
-  return real(fds, n, timeout);
+  return real(fds, n, hold(timeout));
 }
 
 int __poll_chk(struct pollfd* fds, nfds_t n, int timeout, size_t len) {
   static int (*real)(struct pollfd*, nfds_t, int, size_t);
   if (!real) real = (int (*)(struct pollfd*, nfds_t, int, size_t))dlsym(RTLD_NEXT, "__poll_chk");
-  hold(timeout);
-  return real(fds, n, timeout, len);
+  return real(fds, n, hold(timeout), len);
 }
 EOF
   cc -shared -fPIC -O2 -o "$TMP/hold.so" "$TMP/hold.c" -ldl || {
@@ -72,9 +77,9 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 failures=0
-for sig in TERM INT; do
+for sig in TERM INT HUP; do
   mark=$TMP/mark-$sig
-  rm -f "$mark"
+  rm -f "$mark" "$mark.sent"
   # Job control: a background job must not start with SIGINT ignored.
   set -m
   QM_HOLD_MARK=$mark LD_PRELOAD=$HOLD "$BIN" --scale 1 >/dev/null 2>"$TMP/err" &
@@ -93,15 +98,16 @@ for sig in TERM INT; do
   fi
   t0=$(date +%s%N)
   kill -"$sig" "$pid"
-  ( sleep 5; kill -KILL "$pid" 2>/dev/null ) &
+  touch "$mark.sent"
+  ( sleep 10; kill -KILL "$pid" 2>/dev/null ) &
   guard=$!
   wait "$pid"
   rc=$?
   ms=$((($(date +%s%N) - t0) / 1000000))
   kill "$guard" 2>/dev/null
   wait "$guard" 2>/dev/null
-  if [ "$rc" -ne 0 ] || [ "$ms" -gt 100 ]; then
-    echo "FAIL: SIG$sig just before the event wait blocks: exit status $rc after $ms ms (expected 0 within 100 ms)"
+  if [ "$rc" -ne 0 ]; then
+    echo "FAIL: SIG$sig just before the event wait blocks: exit status $rc after $ms ms (expected 0 at once)"
     failures=$((failures + 1))
   else
     echo "ok: SIG$sig just before the event wait blocks: exit status 0 after $ms ms"

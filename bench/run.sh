@@ -3,8 +3,9 @@
 # tour of every menu path (virtual time / wall time), the desktop program's
 # CPU use at a key wait and during an animation, the wall time of Delay-paced
 # sequences against their nominal time, start-up to the first presented
-# frame, and peak memory. The desktop figures are taken under a virtual X
-# server (xvfb-run) with SDL_AUDIODRIVER=dummy.
+# frame, how fast the program ends when closed, and peak memory. The desktop
+# figures are taken under a virtual X server (xvfb-run) with
+# SDL_AUDIODRIVER=dummy.
 #
 #   bench/run.sh [BUILD_DIR]      (default: build; needs qm_bench, qm-replay,
 #                                  qm_campaign, quantamirage, qm_desktop_bench)
@@ -55,6 +56,15 @@ bench_kb=$(sed -n 's/^peak_rss_kb //p' "$TMP/paced.txt")
 [ "${bench_kb:-0}" -gt "${desktop_kb:-0}" ] && desktop_kb=$bench_kb
 paced_worst=$(sed -n 's/^paced .*|\(.*\)$/\1/p' "$TMP/paced.txt" | tr -d '+' | awk '{ a = $1 < 0 ? -$1 : $1; if (a > m) m = a } END { printf "%.2f", m }')
 
+# ---- how fast the desktop program ends ----
+# Closed at the sampled points of every menu path (the quit-anywhere test,
+# with the bound), and a signal just before its event wait blocks.
+QM_SOURCE_DIR=$SRC QM_BUILD_DIR=$BUILD QM_QUIT_LIMIT_MS=100 bash "$SRC/tests/scripts/quit_anywhere.sh" >"$TMP/quit.txt" 2>&1
+quit_worst=$(sed -n 's/.*slowest exit \([0-9]*\) ms.*/\1/p' "$TMP/quit.txt")
+quit_over=$(grep -c 'bound 100 ms' "$TMP/quit.txt")
+QM_SOURCE_DIR=$SRC QM_BUILD_DIR=$BUILD bash "$SRC/tests/scripts/signal_before_wait.sh" >"$TMP/signal.txt" 2>&1
+signal_worst=$(sed -n 's/^ok: .* after \([0-9]*\) ms$/\1/p' "$TMP/signal.txt" | sort -n | tail -1)
+
 # ---- the table ----
 # check VALUE OP LIMIT: "ok" or "MISSED" (empty VALUE: "n/a").
 check() {
@@ -82,5 +92,8 @@ while IFS='|' read -r name nominal wall dev; do
 done < <(grep '^paced ' "$TMP/paced.txt")
 row "start-up to first frame, median of 5" "${startup:-?} ms" "<= 100 ms" "$(check "$startup" '<=' 100)"
 row "  slowest of the 5" "${startup_max:-?} ms" "" ""
+row "desktop exit after a close, slowest point" "${quit_worst:-?} ms" "<= 100 ms" "$(check "$quit_worst" '<=' 100)"
+row "  (points over 100 ms)" "${quit_over:-?}" "" ""
+row "desktop exit, signal before the wait" "${signal_worst:-?} ms" "<= 100 ms" "$(check "$signal_worst" '<=' 100)"
 row "peak memory, qm-replay (any tour path)" "$(mb "$replay_kb")" "<= 30 MB" "$(check "$replay_kb" '<=' 30720)"
 row "peak memory, desktop" "$(mb "${desktop_kb:-0}")" "<= 30 MB" "$(check "$desktop_kb" '<=' 30720)"

@@ -93,10 +93,7 @@ class Args {
 // before the run.
 class Output {
  public:
-  Output(std::string option, std::optional<std::string> path) : option_(std::move(option)), path_(std::move(path)) {}
-
-  const std::string& option() const { return option_; }
-  const std::optional<std::string>& path() const { return path_; }
+  explicit Output(std::optional<std::string> path) : path_(std::move(path)) {}
 
   void open() {
     if (!path_) return;
@@ -124,7 +121,6 @@ class Output {
   }
 
  private:
-  std::string option_;
   std::optional<std::string> path_;
   std::unique_ptr<OutputStream> file_;
   std::ostream* stream_ = nullptr;

@@ -145,8 +145,8 @@ int run(int argc, char** argv) {
     keys = o.keys.parse();
     // Nothing is written before every output has been checked.
     check_outputs({{"--trace", o.trace}, {"--png", o.png, false}, {"--transcript", o.transcript}});
-    trace = std::make_unique<Output>("--trace", o.trace);
-    transcript = std::make_unique<Output>("--transcript", o.transcript);
+    trace = std::make_unique<Output>(o.trace);
+    transcript = std::make_unique<Output>(o.transcript);
     trace->open();
     transcript->open();
   } catch (const UsageError& e) {

@@ -83,7 +83,7 @@ int run(int argc, char** argv) {
   try {
     o = parse_args(argc, argv);
     check_outputs({{"--transcript", o.transcript}});
-    transcript = std::make_unique<Output>("--transcript", o.transcript);
+    transcript = std::make_unique<Output>(o.transcript);
     transcript->open();
   } catch (const UsageError& e) {
     std::cerr << "quantamirage: " << e.message << '\n' << kUsage;

@@ -90,6 +90,26 @@ inline constexpr std::string_view kP28Lines[] = {
 };
 inline constexpr Page kP28{TextWindow::Bottom, 56, kP28Lines};
 
+// After each heat of the difficult fight, while the score stands; any key
+// goes on.
+inline constexpr std::string_view kHeatYoursLines[] = {
+    "Your detector was first: it caught the photon,   ",
+    "so the point is yours. The computer's detector   ",
+    "found nothing, because one photon gives just one ",
+    "click.                                           ",
+    "                                 PRESS ANY KEY   ",
+};
+inline constexpr Page kHeatYours{TextWindow::Bottom, 56, kHeatYoursLines};
+
+inline constexpr std::string_view kHeatComputersLines[] = {
+    "The computer's detector was first: it caught the ",
+    "photon and takes the point. Your detector found  ",
+    "nothing, because one photon gives just one click.",
+    "                                                 ",
+    "                                 PRESS ANY KEY   ",
+};
+inline constexpr Page kHeatComputers{TextWindow::Bottom, 56, kHeatComputersLines};
+
 inline constexpr std::string_view kP29Lines[] = {
     "You can see your score. Start again with Enter   ",
     "or leave with Q. Remember that the two detectors ",

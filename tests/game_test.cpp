@@ -341,7 +341,12 @@ TEST(HardFight, KeysTypedAheadOfAHeat) {
   EXPECT_EQ(reads, want);
   ASSERT_GE(Scores(c).size(), 2u);
   const std::size_t second = Find(c, "OutTextXY 450 330", Find(c, "OutTextXY 450 330") + 1);
-  EXPECT_EQ(c[second + 1], "ReadKey 120");
+  // The heat's page comes between the scores and the key that answers it.
+  const std::size_t read = Find(c, "ReadKey", second);
+  ASSERT_NE(read, npos);
+  EXPECT_EQ(c[read], "ReadKey 120");
+  EXPECT_EQ(Count(c, "ReadKey", second, read), 0);
+  EXPECT_EQ(Count(c, "KeyPressed", second, read), 0);
   // Four Ups in all: the detector stands at 244 - 36.
   std::size_t last_user = npos;
   for (std::size_t i = 0; i < c.size(); ++i)

@@ -1,5 +1,6 @@
 #include "text/wavetext.h"
 
+#include <algorithm>
 #include <string>
 
 #include "doubleslit/makewavu.h"
@@ -16,7 +17,19 @@ namespace {
 
 STRARRAYTYPE S;  // the module's page buffer
 
+constexpr int kLaidOutLines = 13;  // 12 page lines and the writer's empty one
+
 }  // namespace
+
+int WavePageTop() {
+  // The pages' font is the 8 x 8 bitmap font at size d; the outer frame
+  // lies d pixels below the window, and a blank pixel row parts it from the
+  // prompt.
+  const int d = graphwrf2::d;
+  const int h = 8 * d;
+  const int prompt = Round(GetMaxY() * 190 / 199.0);
+  return std::min(Round(GetMaxY() / 199.0 * 83), prompt - kLaidOutLines * h - d - 2);
+}
 
 void wavetext(int textno) {
   using namespace makewavu;
@@ -46,7 +59,7 @@ void wavetext(int textno) {
   }
 
   XDIM1 = Round(GetMaxX() * 5 / 319.0);
-  YDIM1 = Round(GetMaxY() / 199.0 * 83);
+  YDIM1 = WavePageTop();
   final = true;
   wind = true;
   screenwrap(S, XDIM1, YDIM1, xloc1, yloc1, wind, final);

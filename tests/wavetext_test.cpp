@@ -77,7 +77,7 @@ struct QuotedBody {
 };
 const QuotedBody kQuotedBody[] = {
     {165, 10, "more over a    "},
-    {165, 11, "lot if frequen-"},
+    {165, 11, "lot of frequen-"},
 };
 
 const std::map<int, std::string> kPrompt = [] {
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Wavetext, ::testing::Values(kVGA, kCGA),
                          });
 
 TEST(WavetextLines, FifteenColumnLinesOfPage165) {
-  // "lot if frequen-" is one blank short of the measure and is spread to the
+  // "lot of frequen-" is one blank short of the measure and is spread to the
   // right edge; "more over a    " is five short and drawn as it stands.
   Rig rig("", Adapter::VGA, {"OutTextXY"});
   rig.run([] {

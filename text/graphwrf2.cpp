@@ -71,7 +71,7 @@ void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int&
     const STR56& line = S[m];
     const int y = ydim + (m - 1) * h + h / 2;
     const int t = trailing_blanks(line, slength);
-    if (t > 34) {
+    if (t > kMostTrailingBlanksDrawn) {
       TranscriptLine("");
       continue;
     }

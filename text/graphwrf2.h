@@ -40,6 +40,10 @@ class STRARRAYTYPE {
 // 56 blanks: the only line the writer treats as empty.
 inline const STR56 kEmptyLine{std::string(56, ' ')};
 
+// A line that ends in more blanks than this, on its page's measure, is
+// not drawn at all.
+inline constexpr int kMostTrailingBlanksDrawn = 34;
+
 // Lines 1 to 24 := 56 blanks (line 25 untouched), as the shell and the
 // double-slit pages prepare a page.
 void ClearPage(STRARRAYTYPE& s);

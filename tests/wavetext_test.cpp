@@ -174,10 +174,19 @@ struct Screen {
   int prompt_x, prompt_y, strip_top;
   int pitch;
 };
-void PrintTo(const Screen& s, std::ostream* os) { *os << (s.adapter == Adapter::VGA ? "VGA" : "CGA"); }
+void PrintTo(const Screen& s, std::ostream* os);
 
 const Screen kVGA{Adapter::VGA, 10, 200, 298, 408, 6, 302, 198, 410, 20, 457, 457, 16};
 const Screen kCGA{Adapter::CGA, 5, 83, 149, 187, 3, 151, 82, 188, 10, 190, 190, 8};
+// 640 x 350: thirteen 16-pixel lines from the usual top would end at 354,
+// below the screen; the window is raised to end above the prompt row.
+const Screen kEGA{Adapter::EGA, 10, 121, 298, 329, 6, 302, 119, 331, 20, 333, 333, 16};
+
+int MaxX(Adapter a) { return a == Adapter::CGA ? 319 : 639; }
+int MaxY(Adapter a) { return a == Adapter::CGA ? 199 : a == Adapter::EGA ? 349 : 479; }
+const char* Name(Adapter a) { return a == Adapter::CGA ? "CGA" : a == Adapter::EGA ? "EGA" : "VGA"; }
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << Name(s.adapter); }
 
 class Wavetext : public ::testing::TestWithParam<Screen> {
  protected:
@@ -217,8 +226,11 @@ TEST_P(Wavetext, PlacesTheWindowAndThePrompt) {
   EXPECT_EQ(rects[1], "Rectangle " + std::to_string(s.outer_left) + " " +
                           std::to_string(s.outer_top) + " " + std::to_string(s.outer_right) + " " +
                           std::to_string(s.outer_bottom));
-  // The window, outer frame included, stays left of the wall.
+  // The window, outer frame included, stays left of the wall, inside the
+  // screen and above the prompt.
   EXPECT_LT(s.outer_right, makewavu::x1line);
+  EXPECT_LE(s.outer_bottom, MaxY(s.adapter));
+  EXPECT_LT(s.outer_bottom, s.prompt_y);
 
   const auto texts = From(calls, "OutTextXY");
   ASSERT_FALSE(texts.empty());
@@ -226,7 +238,7 @@ TEST_P(Wavetext, PlacesTheWindowAndThePrompt) {
                               std::to_string(s.prompt_y) + " \"PRESS THE  ENTER  KEY        \"");
   const auto styles = From(calls, "SetTextStyle");
   ASSERT_FALSE(styles.empty());
-  if (s.adapter == Adapter::VGA) {
+  if (s.adapter != Adapter::CGA) {
     EXPECT_EQ(styles.back(), "SetTextStyle 0 0 2");
     EXPECT_EQ(From(calls, "SetUserCharSize").back(), "SetUserCharSize 2 1 1 1");
   } else {
@@ -256,8 +268,8 @@ TEST_P(Wavetext, ClearsThePreviousWindowAndThePromptStrip) {
                              std::to_string(s.top) + " " + std::to_string(s.right) + " " +
                              std::to_string(s.bottom) + " 1";
   const std::string strip = "SetViewPort 0 " + std::to_string(s.strip_top) + " " +
-                            std::to_string(s.adapter == Adapter::VGA ? 639 : 319) + " " +
-                            std::to_string(s.adapter == Adapter::VGA ? 479 : 199) + " 1";
+                            std::to_string(MaxX(s.adapter)) + " " +
+                            std::to_string(MaxY(s.adapter)) + " 1";
   const auto at = std::find(calls.begin(), calls.end(), window);
   ASSERT_NE(at, calls.end());
   ASSERT_GE(calls.end() - at, 4);
@@ -274,10 +286,8 @@ TEST_P(Wavetext, ClearsThePreviousWindowAndThePromptStrip) {
   EXPECT_TRUE(std::equal(a.data(), a.data() + a.width() * a.height(), b.data()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Wavetext, ::testing::Values(kVGA, kCGA),
-                         [](const auto& info) {
-                           return info.param.adapter == Adapter::VGA ? "VGA" : "CGA";
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, Wavetext, ::testing::Values(kVGA, kCGA, kEGA),
+                         [](const auto& info) { return std::string(Name(info.param.adapter)); });
 
 TEST(WavetextLines, FifteenColumnLinesOfPage165) {
   // "lot of frequen-" is one blank short of the measure and is spread to the

@@ -22,6 +22,12 @@ void Show(std::span<const std::string_view> text) {
   makewavu::final = true;
   makewavu::wind = false;
   screenwrap(st, XDIM1, YDIM1, xloc1, makewavu::yloc1, makewavu::wind, makewavu::final);
+  // A key prompt that the last line's text runs into ("conservation?PRESS
+  // SPACE") is set half a character apart.
+  const std::string_view last = text.back();
+  const std::size_t press = last.rfind("PRESS");
+  if (press != std::string_view::npos && press > 0 && last[press - 1] != ' ')
+    SetApart(st, XDIM1, YDIM1, static_cast<int>(text.size()), static_cast<int>(press) + 1);
 }
 
 // Shown once, after the title.
@@ -69,7 +75,7 @@ const std::array<std::string_view, 23> kRecap = {
     "counter in the way, the two halves meet on the     ",
     "plate and interfere. With the counter at the lower ",
     "hole, chance decides, half and half: the photon is ",
-    "counted there, or it is found behind the upper hole",
+    "counted there, or found behind the upper hole.     ",
     "                                                   ",
     "A counter always takes the photon's whole energy,  ",
     "so energy is conserved in every run: no half of the",

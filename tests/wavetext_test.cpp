@@ -311,6 +311,53 @@ TEST(WavetextLines, FifteenColumnLinesOfPage165) {
   EXPECT_EQ(rows[line10][10], std::make_pair(x0 + 10 * 16, std::string("a")));
 }
 
+TEST(WavetextLines, LastLinesThatRunIntoThemselvesAreMended) {
+  // After the writer: page 25's mark is drawn again half a character to the
+  // right of "probability---"; page 23's lone stop goes up after "arrow key";
+  // a page with a blank before its mark gets nothing more.
+  const int x0 = 10 + 16, line11 = 200 + 10 * 16 + 8, line12 = 200 + 11 * 16 + 8;
+  const struct {
+    int page;
+    std::vector<std::string> after;  // the calls between the writer and the prompt
+  } cases[] = {
+      {25,
+       {"SetViewPort " + std::to_string(x0 + 14 * 16) + " " + std::to_string(line12) + " " +
+            std::to_string(x0 + 16 * 16 - 1) + " " + std::to_string(line12 + 15) + " 1",
+        "ClearViewPort", "SetViewPort 0 0 639 479 1",
+        "OutTextXY " + std::to_string(x0 + 14 * 16 + 8) + " " + std::to_string(line12) + " \"2\"",
+        "OutTextXY " + std::to_string(x0 + 15 * 16 + 8) + " " + std::to_string(line12) + " \"5\""}},
+      {23,
+       {"SetViewPort " + std::to_string(x0 + 10 * 16) + " " + std::to_string(line12) + " " +
+            std::to_string(x0 + 11 * 16 - 1) + " " + std::to_string(line12 + 15) + " 1",
+        "ClearViewPort", "SetViewPort 0 0 639 479 1",
+        "OutTextXY " + std::to_string(x0 + 9 * 16) + " " + std::to_string(line11) + " \".\""}},
+      {24, {}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.page);
+    Rig rig("", Adapter::VGA, {"OutTextXY", "SetViewPort", "ClearViewPort"});
+    rig.run([&] {
+      int xdim1 = 0, ydim1 = 0, xloc1 = 0;
+      Initialize(xdim1, ydim1, xloc1, makewavu::yloc1, makewavu::x1line);
+      wavetext(k.page);
+    });
+    const auto calls = rig.calls();
+    // The writer's last character is line 13's 16th; the prompt comes last,
+    // after the full-screen viewport.
+    ASSERT_GE(calls.size(), 2u);
+    std::size_t writer_end = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].rfind("OutTextXY " + std::to_string(x0 + 15 * 16) + " " +
+                             std::to_string(200 + 12 * 16 + 8) + " ",
+                         0) == 0)
+        writer_end = i;
+    ASSERT_GT(writer_end, 0u);
+    const std::vector<std::string> after(calls.begin() + static_cast<long>(writer_end) + 1,
+                                         calls.end() - 2);
+    EXPECT_EQ(after, k.after);
+  }
+}
+
 TEST(WavetextLines, UnknownPageDrawsNothing) {
   Rig rig("", Adapter::VGA);
   std::vector<std::uint8_t> before, after;

@@ -58,4 +58,13 @@ inline unsigned fontB = 0;  // stroked font of the running demonstration (2 in t
 void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int& locy, bool WIND,
                     bool FINAL);
 
+// Mends for lines of the design that run into each other, on a page the
+// writer has just drawn at (xdim, ydim), on lines it drew unstretched:
+// SetApart draws characters `from` to the end of line m again half a pitch
+// further right (a page mark or key prompt that the text runs into);
+// MoveUp takes character i of line m up to column `to` of the line above
+// (a full stop left alone on the next line).
+void SetApart(const STRARRAYTYPE& S, int xdim, int ydim, int m, int from);
+void MoveUp(const STRARRAYTYPE& S, int xdim, int ydim, int m, int i, int to);
+
 }  // namespace qm

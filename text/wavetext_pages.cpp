@@ -337,9 +337,9 @@ constexpr WavePage kPages[] = {
         "just after the  ",
         "holes, and then ",
         "push the counter",
-        "up in front of  ",
-        "the lower half  ",
-        "with the up key ",
+        "up to the lower ",
+        "half with the up",
+        "arrow key       ",
         "          .   23",
      }, kUpOrQuit},
     {24, {

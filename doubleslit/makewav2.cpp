@@ -145,6 +145,7 @@ class WaveRun {
   int bigwavefinal_ = 0;
   int y_ = 0, shiftup_ = 0, kk_ = 0;
   bool interfere_ = false, movecounter_ = false, first2_ = false, repeating_ = false;
+  bool quit_ = false;  // Q at a push
   bool goright_ = false, godown_ = false;
 };
 
@@ -291,7 +292,17 @@ void WaveRun::Frames() {
       }
     }
 
-    if (!movecounter_ && n % 15 == 0) WaitRight(ch_, goright_);  // the user's push
+    if (!movecounter_ && n % 15 == 0) {  // the user's push
+      if (counter_ && first2_) {
+        // Page 88's prompt, still on the screen, offers Q.
+        if (!WaitRightOr("Q")) {
+          quit_ = true;
+          return;
+        }
+      } else {
+        WaitRight(ch_, goright_);
+      }
+    }
 
     if (!counter_ && n < plate_) {
       if (n <= 78) {
@@ -440,7 +451,7 @@ bool WaveRun::Once() {
     Drawholes(x1line_, makewavu::yloc1);
     Beam();
     Frames();
-    if (!PassEnd()) return false;
+    if (quit_ || !PassEnd()) return false;
     y_ = shiftup_ = kk_ = 0;
     makewav2::k = 1;
     if (!counter_ && !interfere_) makewav2::n = 0;

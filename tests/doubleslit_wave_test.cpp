@@ -423,6 +423,8 @@ TEST(WaveKeys, QuitAndKeysThePromptsDoNotName) {
       {false, p1 + "{enter} {right}{wait 2000}{right*4}Q", false, kPage4, 1},  // pushes: arrow only
       {true, "Q", true, kPage1, 1},
       {true, "{enter}Q", true, kPage8, 2},  // page 88 is shown before the return
+      {true, "{enter}{right}Q", true, kPage8, 2},  // Q at a push under page 88's prompt
+      {true, "{enter}{right}{right}Q", true, kPage8, 2},
       {true, "{enter}{right}{right*5}Q", false, kPage10, 1},  // page 10: Q only ends the wait
       {true, c1 + "Q", true, kPage9, 1},
       {true, c1 + "{enter}Q", true, kPage9, 1},  // only up or Q end page 9's wait

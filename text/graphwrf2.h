@@ -59,7 +59,7 @@ void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int&
                     bool FINAL);
 
 // Mends for lines of the design that run into each other, on a page the
-// writer has just drawn at (xdim, ydim), on lines it drew unstretched:
+// writer has just drawn at (xdim, ydim), at the writer's own positions:
 // SetApart draws characters `from` to the end of line m again half a pitch
 // further right (a page mark or key prompt that the text runs into);
 // MoveUp takes character i of line m up to column `to` of the line above

@@ -334,6 +334,41 @@ struct RecapCase {
   bool ended;
 };
 
+TEST(ShellPages, RecapKeyPromptStandsApartFromItsQuestion) {
+  // "conservation?PRESS SPACE": after the writer, "PRESS SPACE" is drawn
+  // again half a character to the right of where the writer put it.
+  Rig rig("", Adapter::VGA, {"OutTextXY", "ClearViewPort"});
+  rig.run([&] {
+    ResetMainProgram();
+    Initialize(mainprog::XDIM1, mainprog::YDIM1, mainprog::xloc1, makewavu::yloc1, makewavu::x1line);
+    mainprog::done4 = true;
+    flow::MirrorExperiments();
+  });
+  const std::vector<std::string> calls = rig.calls();
+  std::vector<std::pair<int, std::string>> row;  // the last line's characters, in order drawn
+  std::size_t cleared = 0;
+  int last_y = -1;
+  for (const std::string& c : calls) {
+    int x = 0, y = 0;
+    char ch[4] = {};
+    if (std::sscanf(c.c_str(), "OutTextXY %d %d \"%1[^\"]\"", &x, &y, ch) == 3) last_y = std::max(last_y, y);
+  }
+  for (const std::string& c : calls) {
+    int x = 0, y = 0;
+    char ch[4] = {};
+    if (c == "ClearViewPort" && row.size() == 52) cleared = row.size();
+    if (std::sscanf(c.c_str(), "OutTextXY %d %d \"%1[^\"]\"", &x, &y, ch) == 3 && y == last_y)
+      row.push_back({x, ch});
+  }
+  // The writer's 52 columns of the recap's line 23, then the mend's 12.
+  ASSERT_EQ(cleared, 52u);
+  ASSERT_EQ(row.size(), 52u + 12u);
+  EXPECT_EQ(row[40].second, "P");
+  EXPECT_EQ(row[52].second, "P");
+  EXPECT_GT(row[52].first, row[40].first);
+  EXPECT_LT(row[52].first, row[41].first);
+}
+
 TEST(ShellPages, RecapBeforeTheMirrorExperiments) {
   for (const RecapCase& c : {RecapCase{false, "", {"further"}, false}, RecapCase{true, " ", {"recap", "further"}, false},
                              RecapCase{true, "{ins}", {"recap", "further"}, false},

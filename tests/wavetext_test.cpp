@@ -270,12 +270,17 @@ TEST_P(Wavetext, ClearsThePreviousWindowAndThePromptStrip) {
   const std::string strip = "SetViewPort 0 " + std::to_string(s.strip_top) + " " +
                             std::to_string(MaxX(s.adapter)) + " " +
                             std::to_string(MaxY(s.adapter)) + " 1";
+  const std::string frame = "SetViewPort " + std::to_string(s.outer_left) + " " +
+                            std::to_string(s.outer_top) + " " + std::to_string(s.outer_right) +
+                            " " + std::to_string(s.outer_bottom) + " 1";
   const auto at = std::find(calls.begin(), calls.end(), window);
   ASSERT_NE(at, calls.end());
-  ASSERT_GE(calls.end() - at, 4);
+  ASSERT_GE(calls.end() - at, 6);
   EXPECT_EQ(at[1], "ClearViewPort");
-  EXPECT_EQ(at[2], strip);
+  EXPECT_EQ(at[2], frame);  // the outer frame with it
   EXPECT_EQ(at[3], "ClearViewPort");
+  EXPECT_EQ(at[4], strip);
+  EXPECT_EQ(at[5], "ClearViewPort");
 
   // Nothing of page 14 is left: the screen is the one page 15 alone gives.
   Rig alone("", s.adapter);
@@ -284,6 +289,28 @@ TEST_P(Wavetext, ClearsThePreviousWindowAndThePromptStrip) {
   const Surface& b = alone.runtime.surface();
   ASSERT_EQ(a.width(), b.width());
   EXPECT_TRUE(std::equal(a.data(), a.data() + a.width() * a.height(), b.data()));
+}
+
+TEST_P(Wavetext, PagesKeepTheirDoubleFrameInTheXorMode) {
+  // Steps of the mystery leave the XOR write mode on; a page drawn over the
+  // last one still shows both frames.
+  const Screen& s = GetParam();
+  for (bool xor_mode : {false, true}) {
+    SCOPED_TRACE(xor_mode);
+    Rig rig("", s.adapter);
+    rig.run([&] {
+      int xdim1 = 0, ydim1 = 0, xloc1 = 0;
+      Initialize(xdim1, ydim1, xloc1, makewavu::yloc1, makewavu::x1line);
+      makewavu::XDIM1 = makewavu::YDIM1 = makewavu::xloc1 = 0;
+      wavetext(225);
+      if (xor_mode) SetWriteMode(XORPut);
+      wavetext(226);
+    });
+    const Surface& screen = rig.runtime.surface();
+    const int mid = (s.top + s.bottom) / 2;
+    EXPECT_NE(screen.get(s.outer_left, mid), screen.get(s.outer_left + 1, mid));
+    EXPECT_NE(screen.get(s.left, mid), screen.get(s.left + 1, mid));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Wavetext, ::testing::Values(kVGA, kCGA, kEGA),

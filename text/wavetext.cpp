@@ -69,6 +69,14 @@ void wavetext(int textno) {
   // Erase the previous page window and the prompt strip.
   SetViewPort(XDIM1, YDIM1, xloc1, yloc1, true);
   ClearViewPort();
+  // The outer frame too, where there was one: drawn again over itself in
+  // the XOR mode that some steps leave, it would vanish instead.
+  if (xloc1 > XDIM1 && yloc1 > YDIM1) {
+    const int w = graphwrf2::d;
+    SetViewPort(std::max(0, XDIM1 - 2 * w), std::max(0, YDIM1 - w),
+                std::min(GetMaxX(), xloc1 + 2 * w), std::min(GetMaxY(), yloc1 + w), true);
+    ClearViewPort();
+  }
   SetViewPort(0, Round(GetMaxY() / 199.0 * 190), GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);

@@ -5,7 +5,7 @@ BUILD_SAN ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
+.PHONY: all pages run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
 
 all: build
 
@@ -18,6 +18,10 @@ deps-test:
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# docs/pages.md, every page text in order, from the page data.
+pages: build
+	$(BUILD)/qm_pages > docs/pages.md
 
 run: build
 	$(BUILD)/quantamirage $(ARGS)

@@ -1,6 +1,8 @@
 #include "beamsplitter/images.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "beamsplitter/mirrorstage.h"
 #include "doubleslit/makewavu.h"
@@ -76,7 +78,9 @@ void image(ImageBlock& sixit, ImageBlock& sixit2) {
   Line(X(609), 20, X(609), 40);
   Line(X(609), 40, X(606), 35);
   Line(X(609), 40, X(612), 35);
-  OutTextXY(X(520), 5, "HALF-SILVERED MIRROR");
+  // At 520 the label would run past the right edge: it ends there instead.
+  constexpr std::string_view kMirrorLabel = "HALF-SILVERED MIRROR";
+  OutTextXY(std::min(X(520), GetMaxX() - TextWidth(kMirrorLabel)), 5, kMirrorLabel);
 
   // Each perfect mirror: a yellow bar of which one triangle is painted over
   // in blue by a fan of lines from one edge to the opposite corner.

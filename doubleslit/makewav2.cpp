@@ -123,7 +123,7 @@ class WaveRun {
   void SecondPair(int kk);
   void Tick();
   bool PassEnd();
-  void ClosingLabels();
+  bool ClosingLabels();
 
   wavearraytype& wavearray_;
   double amplitude_;
@@ -145,6 +145,7 @@ class WaveRun {
   int bigwavefinal_ = 0;
   int y_ = 0, shiftup_ = 0, kk_ = 0;
   bool interfere_ = false, movecounter_ = false, first2_ = false, repeating_ = false;
+  bool quit_ = false;  // Q at a push
   bool goright_ = false, godown_ = false;
 };
 
@@ -291,7 +292,17 @@ void WaveRun::Frames() {
       }
     }
 
-    if (!movecounter_ && n % 15 == 0) WaitRight(ch_, goright_);  // the user's push
+    if (!movecounter_ && n % 15 == 0) {  // the user's push
+      if (counter_ && first2_) {
+        // Page 88's prompt, still on the screen, offers Q.
+        if (!WaitRightOr("Q")) {
+          quit_ = true;
+          return;
+        }
+      } else {
+        WaitRight(ch_, goright_);
+      }
+    }
 
     if (!counter_ && n < plate_) {
       if (n <= 78) {
@@ -374,25 +385,35 @@ bool WaveRun::PassEnd() {
     if (!WaitFor(true, "\rQ")) return false;
     wavetext(13);
     if (!WaitFor(true, " QR")) return false;
-    wavetext(135);
-    if (!WaitFor(true, " QR")) return false;
+    if (ch_ != 'R') {  // R repeats the run at once
+      wavetext(135);
+      if (!WaitFor(true, " QR")) return false;
+    }
     repeating_ = ch_ == 'R';
   }
   ClearBeamBox();
   ClearWaveBox();
   FullScreen();
+  // The boxes reach across the wall and the plate line: draw them again.
+  if (counter_ && movecounter_) Drawholes(x1line_, makewavu::yloc1);
   return true;
 }
 
-void WaveRun::ClosingLabels() {
+// The words stand left of the plate line, clear of the plot; the arrow runs
+// from the plate line to the plot. Page 135's prompt is still on the screen,
+// so its keys hold here: R repeats the run, Q quits. False on Q.
+bool WaveRun::ClosingLabels() {
   const int x0 = makewav2::phcntst + speed0_;
-  OutTextXY(x0, locphoty_ - R(5), "COUNTS ");
-  OutTextXY(x0, locphoty_ + R(5), " PER  ");
-  OutTextXY(x0, locphoty_ + R(15), "SECOND ");
+  const int words = PlateX(x1line_) - TextWidth("SECOND ");
+  OutTextXY(words, locphoty_ - R(5), "COUNTS ");
+  OutTextXY(words, locphoty_ + R(5), " PER  ");
+  OutTextXY(words, locphoty_ + R(15), "SECOND ");
   Line(x0, locphoty_ - R(12), x0 + Round(mx() * 35), locphoty_ - R(12));
   OutTextXY(x0 + Round(mx() * 33), locphoty_ - R(15), ">");
   godown_ = false;
-  WaitFor(true, "\r ");
+  if (!WaitFor(true, "\r RQ")) return false;
+  repeating_ = ch_ == 'R';
+  return true;
 }
 
 bool WaveRun::Once() {
@@ -430,7 +451,7 @@ bool WaveRun::Once() {
     Drawholes(x1line_, makewavu::yloc1);
     Beam();
     Frames();
-    if (!PassEnd()) return false;
+    if (quit_ || !PassEnd()) return false;
     y_ = shiftup_ = kk_ = 0;
     makewav2::k = 1;
     if (!counter_ && !interfere_) makewav2::n = 0;
@@ -441,7 +462,7 @@ bool WaveRun::Once() {
   }
 
   if (movenumber == 6) {
-    ClosingLabels();
+    if (!repeating_ && !ClosingLabels()) return false;
     if (repeating_) {
       ClearDevice();
       Drawholes(x1line_, makewavu::yloc1);

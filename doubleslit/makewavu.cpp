@@ -6,6 +6,7 @@
 #include "doubleslit/packetwalk.h"
 #include "shell/initialize.h"
 #include "text/graphwrf2.h"
+#include "text/wavetext.h"
 
 namespace qm {
 
@@ -84,7 +85,12 @@ void laser(int& wavelength, int& locphotx, int& locphoty, int& speed0, int& lase
   Line(gunx, locphoty + h, locphotx, locphoty + h);
   Line(gunx, locphoty - h, gunx, locphoty + h);
   Line(gunx + laserlength, locphoty - h, gunx + laserlength, locphoty + h);
-  OutTextXY(gunx - Round(mx() * 16), locphoty + Round(my() * 15), "LASER GUN");
+  // Below the gun, unless the page window starts there (the 350-line
+  // screen): then above it.
+  int labely = locphoty + Round(my() * 15);
+  if (labely + TextHeight("LASER GUN") >= WavePageTop() - d)
+    labely = locphoty - h - Round(my() * 3) - TextHeight("LASER GUN");
+  OutTextXY(gunx - Round(mx() * 16), labely, "LASER GUN");
 }
 
 void Drawholes(int& x1line, int& yloc1) {

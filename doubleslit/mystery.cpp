@@ -243,7 +243,7 @@ bool MysteryRun::EndOfPass2() {
   wavetext(18);
   if (!WaitFor("Q\r")) return false;
   wavetext(19);
-  WaitFor("H");
+  if (!WaitFor("HQ")) return false;
   Put(gammap3_, U2(62));
   Put(gammap3_, U2r(62));
 
@@ -300,7 +300,7 @@ bool MysteryRun::LongPhoton() {
   SetColor(15);
   Put(sixit, U3(45));
   Put(sixit, U3r(45));
-  WaitFor("H");
+  if (!WaitFor("HQ")) return false;
   wavetext(23);
   mystery::catchphoton = true;
   return WaitFor("HQ");
@@ -366,11 +366,11 @@ void MysteryRun::Catch() {
   wavetext(26);
   if (!WaitFresh("\rQ")) return;
   wavetext(27);
-  WaitFresh("HR");
+  if (!WaitFresh("HRQ")) return;
   wavetext(28);
-  WaitFresh("\rR");
+  if (!WaitFresh("\rRQ")) return;
   wavetext(251);
-  WaitFresh("\r ");
+  if (!WaitFresh("\r Q")) return;
 
   SetViewPort(mainprog::XDIM1, mainprog::YDIM1, mainprog::xloc1, yloc1, true);
   ClearViewPort();

@@ -25,14 +25,15 @@ void FullScreen() { SetViewPort(0, 0, GetMaxX(), GetMaxY(), true); }
 // length (a sixth on the narrow screen).
 int P(int m) { return d == 1 ? Round(m / 6.0) : Round(m / 3.0); }
 
-// Page `page`, then keys until the right arrow, R or Q. False on Q.
-bool Page(int page) {
+// Page `page`, then keys until the right arrow, R, Q or (where the prompt
+// names it) Enter. False on Q.
+bool Page(int page, bool enter = false) {
   using namespace makewavu;
   wavetext(page);
   goright = false;
   do {
     CH = KeyStep(goright);
-  } while (!goright && CH != 'R' && CH != 'Q');
+  } while (!goright && CH != 'R' && CH != 'Q' && !(enter && CH == '\r'));
   return CH != 'Q';
 }
 
@@ -78,7 +79,7 @@ void PacketWalk(int& wavelength, int& locphotx, int& locphoty, int& x1line, int&
   Line(platex, 0, platex, yloc1);
 
   if (!Page(36)) return;
-  if (!Page(37)) return;
+  if (!Page(37, true)) return;  // Enter, then the right arrow at the walk's end
   FullScreen();
   first = false;
 

@@ -286,6 +286,8 @@ void Game::hardfight(int& promov) {
         ClearScores();
         SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
         WriteScores(yourscore, proscore);
+        Cleartext();
+        Show(yours ? pages::kHeatYours : pages::kHeatComputers);
         ReadKey();  // one key, whatever it is: an arrow leaves its scan code behind
         if (yours) {
           UserCatches();

@@ -10,4 +10,9 @@ namespace qm {
 // nothing.
 void wavetext(int textno);
 
+// Top edge of the page window on this screen. The window sits below the
+// laser's row; where its 13 lines would reach the prompt row (the 350-line
+// screen), it is raised to end just above the prompt.
+int WavePageTop();
+
 }  // namespace qm

@@ -4,6 +4,9 @@ BUILD     ?= build
 BUILD_SAN ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
+# Warnings are errors where we choose: in `make test` (and so in CI).
+WERROR    ?= OFF
+test check test-sanitize build-sanitize: WERROR = ON
 
 .PHONY: all run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
 
@@ -16,7 +19,7 @@ deps-test:
 	@tools/install-deps.sh test
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -29,7 +32,7 @@ check: deps-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 build-sanitize: deps-test
-	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF -DQM_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD_SAN) -j$(JOBS)
 
 test-sanitize: build-sanitize

@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 WERROR    ?= OFF
 test check test-sanitize build-sanitize: WERROR = ON
 
-.PHONY: all run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
+.PHONY: all run install deb test-deb test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
 
 all: build
 
@@ -24,6 +24,12 @@ build: deps
 
 run: build
 	$(BUILD)/quantamirage $(ARGS)
+
+# Installs the programs, manual pages, desktop entry, icons and AppStream
+# metadata under PREFIX (DESTDIR=... stages them elsewhere).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Every test, in a normal build and in an AddressSanitizer + UBSan build.
 test: check test-sanitize test-web

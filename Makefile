@@ -31,8 +31,18 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package, built by dpkg-buildpackage from a copy of the tree in
+# $(BUILD_DEB)/src; the .deb lands in $(BUILD_DEB).
+BUILD_DEB ?= build-deb
+deb:
+	@tools/install-deps.sh deb
+	rm -rf $(BUILD_DEB) && mkdir -p $(BUILD_DEB)/src
+	tar -cf - --exclude='./build*' --exclude=./.git --exclude='./obj-*' --exclude=./debian/.debhelper \
+	  --exclude=./tests/web/node_modules . | tar -xf - -C $(BUILD_DEB)/src
+	cd $(BUILD_DEB)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc -b
+
 # Every test, in a normal build and in an AddressSanitizer + UBSan build.
-test: check test-sanitize test-web
+test: check test-sanitize test-web test-deb
 
 check: deps-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -44,6 +54,10 @@ build-sanitize: deps-test
 test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS)
+
+# The Debian package built, extracted, validated and its qm-replay run.
+test-deb: deps-test deb
+	bash tests/package/deb_test.sh $(BUILD_DEB) $(BUILD)
 
 # The performance figures against their targets, in one table (the drawing
 # micro-benchmarks: $(BUILD)/qm_bench).

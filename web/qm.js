@@ -329,3 +329,10 @@ window['Module'] = Module;
 
   layout();
 })();
+
+// Offline use: the service worker (sw.js) keeps the page's files. Browsers
+// refuse it on file:// pages and in some private windows; the page then
+// simply needs the network.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch(function () {});
+}

@@ -55,6 +55,13 @@ foreach(name ${QM_WEB_APP_FILES})
     DEPENDS ${from})
   list(APPEND QM_WEB_APP_OUT ${QM_SITE_DIR}/${name})
 endforeach()
+# The screenshots the AppStream metadata names, published with the page.
+foreach(name interference.png menu.png)
+  add_custom_command(OUTPUT ${QM_SITE_DIR}/screenshots/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/docs/${name} ${QM_SITE_DIR}/screenshots/${name}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/${name})
+  list(APPEND QM_WEB_APP_OUT ${QM_SITE_DIR}/screenshots/${name})
+endforeach()
 set(QM_WEB_CACHED index.html quantamirage.js quantamirage.wasm ${QM_WEB_APP_FILES})
 foreach(file ${QM_WEB_PAGE})
   get_filename_component(name ${file} NAME)

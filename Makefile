@@ -99,7 +99,7 @@ quit-anywhere: build
 	QM_SOURCE_DIR=$(CURDIR) QM_BUILD_DIR=$(abspath $(BUILD)) QM_QUIT_SAMPLE=all bash tests/scripts/quit_anywhere.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_DEB)
 
 # The web page: the program compiled to WebAssembly by Debian's emscripten,
 # with its page, in $(BUILD_WEB)/site (any static web host can serve it).

@@ -9,8 +9,17 @@ out=${1:-$src/build-check}
 jobs=${2:-4}
 mkdir -p "$out"
 
-# Debian's flags as dpkg-buildflags gives them with every hardening feature.
+# Debian's flags as dpkg-buildflags gives them with every hardening feature,
+# with the two that Debian 12's dpkg does not add yet (later ones do).
 deb() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+deb_cxxflags() {
+  local flags
+  flags="$(deb CPPFLAGS) $(deb CXXFLAGS)"
+  for f in -fstack-clash-protection -fcf-protection; do
+    [[ " $flags " == *" $f "* ]] || flags+=" $f"
+  done
+  echo "$flags"
+}
 
 status=0
 for compiler in gcc clang; do
@@ -23,7 +32,7 @@ for compiler in gcc clang; do
     dir=$out/$compiler-$type
     rm -rf "$dir"
     if [ "$type" = debian ]; then
-      flags=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$(deb CPPFLAGS) $(deb CXXFLAGS)"
+      flags=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$(deb_cxxflags)"
              "-DCMAKE_EXE_LINKER_FLAGS=$(deb LDFLAGS)")
     else
       flags=(-DCMAKE_BUILD_TYPE=$type)

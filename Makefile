@@ -31,15 +31,17 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, built by dpkg-buildpackage from a copy of the tree in
-# $(BUILD_DEB)/src; the .deb lands in $(BUILD_DEB).
+# The Debian package (source and binary), built by dpkg-buildpackage from a
+# copy of the tree in $(BUILD_DEB)/quantamirage-VERSION; the .deb lands in
+# $(BUILD_DEB).
 BUILD_DEB ?= build-deb
 deb:
 	@tools/install-deps.sh deb
-	rm -rf $(BUILD_DEB) && mkdir -p $(BUILD_DEB)/src
+	rm -rf $(BUILD_DEB) && mkdir -p $(BUILD_DEB)
+	src=$(BUILD_DEB)/quantamirage-$$(dpkg-parsechangelog -S Version) && mkdir "$$src" && \
 	tar -cf - --exclude='./build*' --exclude=./.git --exclude='./obj-*' --exclude=./debian/.debhelper \
-	  --exclude=./tests/web/node_modules . | tar -xf - -C $(BUILD_DEB)/src
-	cd $(BUILD_DEB)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc -b
+	  --exclude=./tests/web/node_modules . | tar -xf - -C "$$src" && \
+	cd "$$src" && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc
 
 # Every test, in a normal build and in an AddressSanitizer + UBSan build.
 test: check test-sanitize test-web test-deb

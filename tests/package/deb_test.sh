@@ -59,7 +59,9 @@ for page in quantamirage qm-replay; do
 done
 # From the pages' folder, where mandoc finds the pages they refer to.
 check "mandoc -T lint" bash -c "cd '$tmp/man/man6' && mandoc -T lint quantamirage.6 qm-replay.6"
-lintian_out=$(lintian -I "$deb" 2>&1 | grep -v 'root privileges')
+# The source package too, when the .changes names one.
+changes=$(ls "$debdir"/quantamirage_*.changes 2>/dev/null | head -1)
+lintian_out=$(lintian -I "${changes:-$deb}" 2>&1 | grep -v 'root privileges')
 echo "lintian: ${lintian_out:-no tags}"
 if grep -q '^E:' <<<"$lintian_out"; then fail "lintian reports errors"; fi
 

@@ -4,8 +4,11 @@ BUILD     ?= build
 BUILD_SAN ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
+# Warnings are errors where we choose: in `make test` (and so in CI).
+WERROR    ?= OFF
+test check test-sanitize build-sanitize: WERROR = ON
 
-.PHONY: all pages run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
+.PHONY: all pages run install deb test-deb test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
 
 all: build
 
@@ -16,7 +19,7 @@ deps-test:
 	@tools/install-deps.sh test
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 # docs/pages.md, every page text in order, from the page data.
@@ -26,19 +29,41 @@ pages: build
 run: build
 	$(BUILD)/quantamirage $(ARGS)
 
+# Installs the programs, manual pages, desktop entry, icons and AppStream
+# metadata under PREFIX (DESTDIR=... stages them elsewhere).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package (source and binary), built by dpkg-buildpackage from a
+# copy of the tree in $(BUILD_DEB)/quantamirage-VERSION; the .deb lands in
+# $(BUILD_DEB).
+BUILD_DEB ?= build-deb
+deb:
+	@tools/install-deps.sh deb
+	rm -rf $(BUILD_DEB) && mkdir -p $(BUILD_DEB)
+	src=$(BUILD_DEB)/quantamirage-$$(dpkg-parsechangelog -S Version) && mkdir "$$src" && \
+	tar -cf - --exclude='./build*' --exclude=./.git --exclude='./obj-*' --exclude=./debian/.debhelper \
+	  --exclude=./tests/web/node_modules . | tar -xf - -C "$$src" && \
+	cd "$$src" && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc
+
 # Every test, in a normal build and in an AddressSanitizer + UBSan build.
-test: check test-sanitize test-web
+test: check test-sanitize test-web test-deb
 
 check: deps-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 build-sanitize: deps-test
-	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF -DQM_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD_SAN) -j$(JOBS)
 
 test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS)
+
+# The Debian package built, extracted, validated and its qm-replay run.
+test-deb: deps-test deb
+	bash tests/package/deb_test.sh $(BUILD_DEB) $(BUILD)
 
 # The performance figures against their targets, in one table (the drawing
 # micro-benchmarks: $(BUILD)/qm_bench).
@@ -80,7 +105,7 @@ quit-anywhere: build
 	QM_SOURCE_DIR=$(CURDIR) QM_BUILD_DIR=$(abspath $(BUILD)) QM_QUIT_SAMPLE=all bash tests/scripts/quit_anywhere.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_DEB)
 
 # The web page: the program compiled to WebAssembly by Debian's emscripten,
 # with its page, in $(BUILD_WEB)/site (any static web host can serve it).
@@ -104,4 +129,4 @@ test-web: build web
 	@command -v chromium >/dev/null || { echo "make test-web needs chromium (Debian: apt-get install chromium)" >&2; exit 1; }
 	@[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
 	cd tests/web && QM_WEB_SITE=$(abspath $(BUILD_WEB))/site QM_REPLAY=$(abspath $(BUILD))/qm-replay \
-	  node --test --test-concurrency=1 page.test.mjs
+	  node --test --test-concurrency=1 page.test.mjs offline.test.mjs

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -259,63 +259,68 @@ TEST_F(HeadlessKeys, RuntimePollLoopMeetsAWaitedKey) {
 
 // --- PNG ---
 
-std::uint32_t be32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
 struct DecodedPng {
   int width = 0, height = 0;
   std::vector<std::uint32_t> rgb;  // 0xRRGGBB per pixel
 };
 
-// Enough of a decoder for the writer's output: checks the signature and every
-// chunk's CRC, reads IHDR, inflates the IDAT data and undoes filter 0.
+// Read back with libpng, which checks the signature and every chunk's CRC;
+// the file must be plain 8-bit RGB.
 DecodedPng decode_png(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   DecodedPng png;
-  if (f.size() < 8 || !std::equal(kSig, kSig + 8, f.begin())) {
-    ADD_FAILURE() << "no PNG signature";
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << path << ": " << image.message;
     return png;
   }
-  std::vector<unsigned char> idat;
-  bool ended = false;
-  for (std::size_t p = 8; p + 12 <= f.size() && !ended;) {
-    const std::uint32_t len = be32(&f[p]);
-    const std::string type(f.begin() + static_cast<long>(p) + 4, f.begin() + static_cast<long>(p) + 8);
-    EXPECT_LE(p + 12 + len, f.size());
-    const unsigned char* data = &f[p + 8];
-    EXPECT_EQ(crc32(0, &f[p + 4], len + 4), be32(data + len)) << "CRC of " << type;
-    if (type == "IHDR") {
-      png.width = static_cast<int>(be32(data));
-      png.height = static_cast<int>(be32(data + 4));
-      EXPECT_EQ(data[8], 8);  // bit depth
-      EXPECT_EQ(data[9], 2);  // RGB
-      EXPECT_EQ(data[12], 0);  // no interlace
-    } else if (type == "IDAT") {
-      idat.insert(idat.end(), data, data + len);
-    } else if (type == "IEND") {
-      ended = true;
-      EXPECT_EQ(p + 12 + len, f.size()) << "bytes after IEND";
-    }
-    p += 12 + len;
+  EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB)) << "8-bit RGB without alpha";
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> raw(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, raw.data(), 0, nullptr)) {
+    ADD_FAILURE() << path << ": " << image.message;
+    return png;
   }
-  EXPECT_TRUE(ended);
-  const std::size_t row = 1 + 3 * static_cast<std::size_t>(png.width);
-  std::vector<unsigned char> raw(row * static_cast<std::size_t>(png.height));
-  uLongf size = static_cast<uLongf>(raw.size());
-  EXPECT_EQ(uncompress(raw.data(), &size, idat.data(), static_cast<uLong>(idat.size())), Z_OK);
-  EXPECT_EQ(size, raw.size());
-  for (int y = 0; y < png.height; ++y) {
-    const unsigned char* r = &raw[row * static_cast<std::size_t>(y)];
-    EXPECT_EQ(r[0], 0) << "filter of row " << y;
-    for (int x = 0; x < png.width; ++x) {
-      const unsigned char* px = r + 1 + 3 * x;
-      png.rgb.push_back((std::uint32_t{px[0]} << 16) | (std::uint32_t{px[1]} << 8) | px[2]);
-    }
+  png.width = static_cast<int>(image.width);
+  png.height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < raw.size(); i += 3) {
+    png.rgb.push_back((std::uint32_t{raw[i]} << 16) | (std::uint32_t{raw[i + 1]} << 8) | raw[i + 2]);
   }
   return png;
+}
+
+TEST(PngEncode, InMemoryFileDecodesToTheFrame) {
+  // A CGA-sized frame with a pattern that libpng's filters reshape row by row.
+  std::vector<std::uint8_t> px(320 * 200);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>((i % 320) / 7 ^ (i / 320) % 4);
+  Frame frame;
+  frame.width = 320;
+  frame.height = 200;
+  frame.pixels = px.data();
+  for (std::size_t i = 0; i < 16; ++i) frame.rgb[i] = static_cast<std::uint32_t>(0x101010 * i + 0x030507);
+  std::vector<unsigned char> bytes;
+  std::string error;
+  ASSERT_TRUE(encode_png(frame, bytes, &error)) << error;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) << image.message;
+  EXPECT_EQ(image.width, 320u);
+  EXPECT_EQ(image.height, 200u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> raw(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, raw.data(), 0, nullptr)) << image.message;
+  for (int y = 0; y < 200; y += 13) {
+    for (int x = 0; x < 320; x += 11) {
+      const unsigned char* p = &raw[3 * static_cast<std::size_t>(y * 320 + x)];
+      EXPECT_EQ((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2], frame.color_of(x, y)) << x << "," << y;
+    }
+  }
+
+  // An empty frame is refused and leaves no bytes behind.
+  error.clear();
+  EXPECT_FALSE(encode_png(Frame{}, bytes, &error));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_FALSE(error.empty());
 }
 
 struct Png : ::testing::Test {

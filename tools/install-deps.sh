@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, if any are missing.
-# Usage: tools/install-deps.sh [build|test]
+# Usage: tools/install-deps.sh [build|test|deb]
 set -euo pipefail
 
-need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev zlib1g-dev)
+need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev)
+# The Debian package and, for the tests, its validators.
+if [ "${1:-build}" = deb ] || [ "${1:-build}" = test ]; then
+  need+=(dpkg-dev debhelper)
+fi
 if [ "${1:-build}" = test ]; then
   need+=(xvfb xauth xdotool imagemagick python3 emscripten chromium)
   # The page texts' spelling and line-end splits.
   need+=(hunspell hunspell-en-us python3-pyphen)
+  need+=(lintian desktop-file-utils appstream mandoc)
   # Node.js may come from elsewhere than Debian (its npm then comes with it).
   command -v npm >/dev/null 2>&1 || need+=(nodejs npm)
 fi

@@ -329,3 +329,13 @@ window['Module'] = Module;
 
   layout();
 })();
+
+// Offline use: the service worker (sw.js) keeps the page's files. It is
+// registered once the page has loaded, so that its downloads do not slow the
+// start. Browsers refuse it on file:// pages and in some private windows; the
+// page then simply needs the network.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', function () {
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  });
+}

@@ -39,3 +39,40 @@ foreach(file ${QM_WEB_PAGE})
 endforeach()
 add_custom_target(qm_web_page ALL DEPENDS ${QM_WEB_PAGE_OUT})
 add_dependencies(quantamirage_web qm_web_page)
+
+# The page as an offline app: its manifest and icons, and a service worker
+# that caches every file of the site under a name that changes with them.
+set(QM_WEB_APP_FILES manifest.webmanifest icons/quantamirage-192.png icons/quantamirage-512.png icons/quantamirage.svg)
+set(QM_WEB_APP_OUT)
+foreach(name ${QM_WEB_APP_FILES})
+  if(name MATCHES "^icons/(.*)")
+    set(from ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons/${CMAKE_MATCH_1})
+  else()
+    set(from ${CMAKE_CURRENT_SOURCE_DIR}/web/${name})
+  endif()
+  add_custom_command(OUTPUT ${QM_SITE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${from} ${QM_SITE_DIR}/${name}
+    DEPENDS ${from})
+  list(APPEND QM_WEB_APP_OUT ${QM_SITE_DIR}/${name})
+endforeach()
+# The screenshots the AppStream metadata names, published with the page.
+foreach(name interference.png menu.png)
+  add_custom_command(OUTPUT ${QM_SITE_DIR}/screenshots/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/docs/${name} ${QM_SITE_DIR}/screenshots/${name}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/${name})
+  list(APPEND QM_WEB_APP_OUT ${QM_SITE_DIR}/screenshots/${name})
+endforeach()
+set(QM_WEB_CACHED index.html quantamirage.js quantamirage.wasm ${QM_WEB_APP_FILES})
+foreach(file ${QM_WEB_PAGE})
+  get_filename_component(name ${file} NAME)
+  list(APPEND QM_WEB_CACHED ${name})
+endforeach()
+list(REMOVE_DUPLICATES QM_WEB_CACHED)
+string(REPLACE ";" "\\;" QM_WEB_CACHED_ARG "${QM_WEB_CACHED}")
+add_custom_command(OUTPUT ${QM_SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${QM_SITE_DIR} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js.in
+    "-DFILES=${QM_WEB_CACHED_ARG}" -P ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js.in ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
+    ${QM_WEB_PAGE_OUT} ${QM_WEB_APP_OUT} $<TARGET_FILE:quantamirage_web>)
+add_custom_target(qm_web_app ALL DEPENDS ${QM_SITE_DIR}/sw.js)
+add_dependencies(qm_web_app quantamirage_web)

@@ -14,6 +14,7 @@ struct DesktopOptions {
   int scale = 0;                   // window of 640*scale x 480*scale; 0: the largest that fits
   bool fullscreen = false;
   bool mute = false;
+  int speed = 4;  // in quarters of the normal pace (platform/controls.h)
 };
 
 class DesktopBackend final : public Backend {

@@ -648,6 +648,12 @@ struct DesktopBackend::Impl final : PacingHost {
   void pump(const Frame& f) {
     if (SignalWatch::signalled()) throw Stop{Stop::Closed};
     SDL_PumpEvents();
+    take_events(f);
+  }
+
+  // Takes the events already pumped.
+  void take_events(const Frame& f) {
+    if (SignalWatch::signalled()) throw Stop{Stop::Closed};
     SDL_Event ev;
     while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(f, ev);
     if (controls.take_changed()) show_controls(f);
@@ -672,9 +678,10 @@ struct DesktopBackend::Impl final : PacingHost {
   // Waits up to ms for an event, then takes every pending one.
   void wait_event(const Frame& f, int ms) {
     SDL_Event ev;
+    // The wait pumps the window system's events before it returns.
     const int got = SDL_WaitEventTimeout(&ev, ms);
     if (got) handle(f, ev);
-    pump(f);
+    take_events(f);
   }
 
   // --- pacing (the loop is the Pacer's) ---
@@ -689,6 +696,13 @@ struct DesktopBackend::Impl final : PacingHost {
     if (!window) {
       SDL_Delay(static_cast<Uint32>(std::min(ms, 50)));
       pump(f);
+      return;
+    }
+    // A wait shorter than a frame only sleeps: events are taken at the frame
+    // ticks, and asking the window system for them between every few
+    // drawing calls would cost more than the drawing.
+    if (us < Pacer::kFrameUs && !pace.paused()) {
+      SDL_Delay(static_cast<Uint32>(ms));
       return;
     }
     wait_event(f, ms);

@@ -15,6 +15,7 @@ namespace qm {
 
 struct WebOptions {
   Adapter adapter = Adapter::VGA;  // what detection finds
+  int speed = 4;                   // in quarters of the normal pace (platform/controls.h)
 };
 
 class WebBackend final : public Backend {

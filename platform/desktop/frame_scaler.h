@@ -29,6 +29,7 @@ class FrameScaler {
     cols_ = taps(sw, dw);
     rows_ = taps(sh, dh);
     whole_cols_ = std::all_of(cols_.begin(), cols_.end(), [](const Tap& t) { return t.w == 256; });
+    factor_ = sw > 0 && dw % sw == 0 ? dw / sw : 0;
     cached_[0].src = cached_[1].src = -1;
     return true;
   }
@@ -111,6 +112,11 @@ class FrameScaler {
     c.src = y;
     c.px.resize(static_cast<std::size_t>(dw_));
     const std::uint8_t* src = f.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw_);
+    if (factor_ > 0) {  // a whole scale across: each pixel factor_ times
+      std::uint32_t* o = c.px.data();
+      for (int x = 0; x < sw_; ++x, o += factor_) std::fill_n(o, factor_, lut[src[x] & 15]);
+      return c.px.data();
+    }
     for (int x = 0; x < dw_; ++x) {
       const Tap& t = cols_[static_cast<std::size_t>(x)];
       const std::uint32_t p = lut[src[t.i] & 15];
@@ -126,6 +132,7 @@ class FrameScaler {
   int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
   std::vector<Tap> cols_, rows_;
   bool whole_cols_ = true;
+  int factor_ = 0;  // dw_ / sw_ when that is whole
   std::array<Cached, 2> cached_;
 };
 

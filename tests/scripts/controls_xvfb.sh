@@ -2,7 +2,8 @@
 # The controls the desktop back end keeps around the program, under a virtual
 # X server with real key events: F5 freezes the picture in the middle of an
 # animation and the run goes on after it; F1's help panel closes with a key
-# that the program never sees; a --scale larger than the screen is cut to it.
+# that the program never sees; a --scale larger than the screen is cut to it,
+# and a window larger than a small screen is put on it.
 set -u
 BIN="${QM_BUILD_DIR:?}/quantamirage"
 REPLAY="${QM_BUILD_DIR}/qm-replay"
@@ -19,9 +20,30 @@ for tool in xvfb-run xdotool import compare convert; do
 done
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+if [ "${1:-}" = --small-screen ]; then
+  # A window larger than the screen is put on it, not centred off its edges.
+  export SDL_AUDIODRIVER=dummy
+  "$BIN" >/dev/null 2>&1 &
+  pid=$!
+  for ((i = 0; i < 200; i++)); do
+    win=$(xdotool search --all --onlyvisible --pid "$pid" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.05
+  done
+  g=$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  grep -q '^X=0$' <<<"$g" && grep -q '^Y=0$' <<<"$g" || {
+    echo "FAIL: a 640x480 window on a 600x400 screen: $(tr '\n' ' ' <<<"$g")"
+    exit 1
+  }
+  exit 0
+fi
 if [ "${1:-}" != --in-x ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --in-x
-  exit $?
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --in-x || exit 1
+  xvfb-run -a -s "-screen 0 600x400x24" bash "$0" --small-screen || exit 1
+  echo "control tests passed"
+  exit 0
 fi
 
 # ======== inside xvfb-run ========
@@ -151,4 +173,3 @@ if start --scale 9; then
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "control tests passed"

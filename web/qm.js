@@ -66,6 +66,7 @@ window['Module'] = Module;
     }
     view.style.width = 4 * k + 'px';
     view.style.height = 3 * k + 'px';
+    helpPanel.style.fontSize = Math.max(10, Math.min(16, k / 6)) + 'px';
   }
 
   Module['qmOpenDisplay'] = function (w, h) {
@@ -311,10 +312,33 @@ window['Module'] = Module;
   var SPEEDS = { 1: 'x1/4', 2: 'x1/2', 4: 'x1', 8: 'x2', 16: 'x4' };
   Module['qmMuted'] = muted;
 
+  // The help panel's lines as a table of keys, headings and remarks.
+  var helpPanel = $('helppanel');
+  function showHelp(text) {
+    helpPanel.textContent = '';
+    var table = null;
+    text.split('\n').forEach(function (line, i) {
+      var row = /^  (\S.*?)\s{2,}(.*)$/.exec(line);
+      if (row) {
+        if (!table) table = helpPanel.appendChild(document.createElement('table'));
+        var tr = table.insertRow();
+        tr.insertCell().textContent = row[1];
+        tr.insertCell().textContent = row[2];
+        return;
+      }
+      table = null;
+      if (!line) return;
+      var p = helpPanel.appendChild(document.createElement(i === 0 ? 'h2' : 'p'));
+      p.textContent = line;
+    });
+    helpPanel.hidden = !text;
+  }
+
   function showControls(p, s, m, h) {
     paused = p;
     speed = s;
-    helpOpen = h;
+    helpOpen = !!h;
+    if (typeof h === 'string') showHelp(h);
     if (m !== muted) {
       muted = m;
       Module['qmMuted'] = muted;
@@ -335,7 +359,7 @@ window['Module'] = Module;
     running = true;
     showControls(p, s, m, h);
   };
-  showControls(false, 4, muted, false);
+  showControls(false, 4, muted, '');
 
   // --- the program's text and its end ---
 
@@ -346,7 +370,7 @@ window['Module'] = Module;
 
   Module['qmEnded'] = function (code, message) {
     running = false;
-    showControls(false, 4, muted, false);
+    showControls(false, 4, muted, '');
     statusLine.textContent = message || 'The program has ended.';
     var again = document.createElement('button');
     again.type = 'button';

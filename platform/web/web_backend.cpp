@@ -18,7 +18,8 @@
 //   qmTone(hz), qmStdout(line), qmEnded(code, message)
 //   qmControls: controls pressed (platform/controls.h's Control, 6 for another
 //   key while the help panel is open), oldest first
-//   qmShowControls(paused, speed, muted, help): the controls' state to show
+//   qmShowControls(paused, speed, muted, help): the controls' state to show;
+//   help is the help panel's lines (one per line) while it is open, else ""
 //   qmMuted: whether the sound starts off
 //   qmWaitingForKey, qmKeysRead, qmFirstWaitMs, qmSoundLog: the run's state,
 //   for the page and for tests.
@@ -99,8 +100,8 @@ EM_JS(int, qm_js_take_control, (), {
 
 EM_JS(int, qm_js_muted_at_start, (), { return Module["qmMuted"] ? 1 : 0; });
 
-EM_JS(void, qm_js_show_controls, (int paused, int speed, int muted, int help), {
-  if (Module["qmShowControls"]) Module["qmShowControls"](!!paused, speed, !!muted, !!help);
+EM_JS(void, qm_js_show_controls, (int paused, int speed, int muted, const char* help), {
+  if (Module["qmShowControls"]) Module["qmShowControls"](!!paused, speed, !!muted, UTF8ToString(help));
 });
 
 EM_JS(void, qm_js_stdout, (const char* s), {
@@ -151,8 +152,6 @@ struct WebBackend::Impl final : PacingHost {
   Pacer pace;
   Controls controls;
   int program_hz = 0;  // the tone the program asked for; silent while muted or held
-  std::vector<std::uint8_t> help_store;  // the help panel's pixels
-  Frame help_frame;
 
   std::int64_t elapsed() const override { return real_us() - t0; }
 
@@ -168,9 +167,12 @@ struct WebBackend::Impl final : PacingHost {
       }
     }
     if (!controls.take_changed()) return;
-    if (controls.help()) help_frame = draw_help_panel(f, controls.help_lines(false), help_store);
-    qm_js_show_controls(controls.paused(), controls.speed(), controls.muted(), controls.help());
-    force_present = true;
+    // The page draws the help panel over the canvas as text, legible at any
+    // size of the canvas.
+    std::string help;
+    if (controls.help())
+      for (const std::string& line : controls.help_lines(false)) help += line + "\n";
+    qm_js_show_controls(controls.paused(), controls.speed(), controls.muted(), help.c_str());
     sound();
     present_if_changed(f);
   }
@@ -208,11 +210,7 @@ struct WebBackend::Impl final : PacingHost {
     shown.shown(f, y0, y1);
   }
 
-  // The frame the page shows: the program's screen, or the help panel over it.
-  const Frame& showing(const Frame& f) const { return controls.help() ? help_frame : f; }
-
-  void present_if_changed(const Frame& program_frame) {
-    const Frame& f = showing(program_frame);
+  void present_if_changed(const Frame& f) {
     int y0, y1;
     changed_rows(f, y0, y1);
     if (force_present || y1 > y0) present(f, y0, y1);

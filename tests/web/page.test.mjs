@@ -327,10 +327,12 @@ describe('buttons and controls', () => {
     // Help: the panel over the picture; Enter closes it and is not read.
     await page.click('#help');
     await page.waitForFunction(() => document.getElementById('help').getAttribute('aria-pressed') === 'true');
-    await page.waitForFunction(() => Module['qmFrameCanvas'].width === 640);
-    assert.notEqual(frameDiff(await pageFrame(page), replayFrame('vga', keysOf('{enter}'))), '');
+    assert.ok(await page.isVisible('#helppanel'));
+    for (const key of ['Enter, Space', 'F5 or Pause', 'F9', 'Any key closes this help.'])
+      assert.ok((await page.textContent('#helppanel')).includes(key), key);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.getElementById('help').getAttribute('aria-pressed') === 'false');
+    assert.ok(!(await page.isVisible('#helppanel')));
     await waitIdle(page, 1);
     assert.equal(frameDiff(await pageFrame(page), replayFrame('vga', keysOf('{enter}'))), '');
     assert.equal(await mark(), '');

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/controls.h"
@@ -831,6 +832,8 @@ void DesktopBackend::speaker(int hz) {
   s.program_hz = std::max(hz, 0);
   s.sound();
 }
+
+void DesktopBackend::set_extra_help(std::vector<std::string> lines) { impl_->controls.set_extra_help(std::move(lines)); }
 
 void DesktopBackend::write_stdout(std::string_view line) { std::cout << line << '\n' << std::flush; }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -34,6 +36,9 @@ class DesktopBackend final : public Backend {
   std::string read_line(const Frame& frame, std::int64_t& now_us, bool display_open) override;
   void speaker(int hz) override;
   void write_stdout(std::string_view line) override;
+
+  // Lines the help panel (F1) shows after the keys, such as a chapter list.
+  void set_extra_help(std::vector<std::string> lines);
 
   struct Impl;
 

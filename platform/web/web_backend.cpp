@@ -300,6 +300,8 @@ void WebBackend::speaker(int hz) {
   s.sound();
 }
 
+void WebBackend::set_extra_help(std::vector<std::string> lines) { impl_->controls.set_extra_help(std::move(lines)); }
+
 void WebBackend::write_stdout(std::string_view line) { qm_js_stdout(std::string(line).c_str()); }
 
 std::string web_page_parameter(const std::string& name) {

@@ -172,25 +172,14 @@ void DelayLoop(DesktopBackend& desktop, const std::string& name, const std::func
   PrintPaced(name, static_cast<double>(v0) / 1e3 / speed, (SteadyS() - t0) * 1e3);
 }
 
-void DelaySequences(DesktopBackend& desktop, const std::string& prefix, double speed) {
-  DelayLoop(
-      desktop, prefix + "Delay(50) x 40, Delay(500) x 2, Delay(1000) x 2",
-      [] {
-        for (int i = 0; i < 40; ++i) Delay(50);
-        for (int i = 0; i < 2; ++i) Delay(500);
-        for (int i = 0; i < 2; ++i) Delay(1000);
-      },
-      speed);
+constexpr const char* kDelaySequence = "Delay(50) x 40, Delay(500) x 2, Delay(1000) x 2";
+void DelaySequence() {
+  for (int i = 0; i < 40; ++i) Delay(50);
+  for (int i = 0; i < 2; ++i) Delay(500);
+  for (int i = 0; i < 2; ++i) Delay(1000);
 }
 
-int Paced() {
-  {
-    // F7 twice: every paced wait takes a quarter of its time.
-    DesktopOptions o = Window();
-    o.speed = 16;
-    DesktopBackend fast(o);
-    DelaySequences(fast, "at x4: ", 4);
-  }
+void Paced() {
   DesktopBackend desktop(Window());
   DelayLoop(desktop, "Delay(1) x 2000", [] {
     for (int i = 0; i < 2000; ++i) Delay(1);
@@ -202,7 +191,7 @@ int Paced() {
       Delay(10);
     }
   });
-  DelaySequences(desktop, "", 1);
+  DelayLoop(desktop, kDelaySequence, DelaySequence);
   for (const campaign::TourPath& p : campaign::Tour()) {
     if (p.name != "A4 mystery" && p.name != "A2 waves and plate" && p.name != "B2 difficult fight") continue;
     ScriptedDesktop b(desktop, p.keys, p.adapter);
@@ -211,6 +200,19 @@ int Paced() {
     const double wall_ms = (SteadyS() - b.opened_s) * 1e3;
     PrintPaced("tour: " + p.name, static_cast<double>(r.now_us - b.opened_us) / 1e3, wall_ms);
   }
+}
+
+// F7 twice: every paced wait takes a quarter of its time.
+void PacedFast() {
+  DesktopOptions o = Window();
+  o.speed = 16;
+  DesktopBackend fast(o);
+  DelayLoop(fast, "at x4, the Delay(50), (500), (1000) sequence", DelaySequence, 4);
+}
+
+int PacedAll() {
+  Paced();
+  PacedFast();
   std::printf("peak_rss_kb %ld\n", PeakRssKb());
   return 0;
 }
@@ -256,7 +258,7 @@ int BareLoop(int scale) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--bare-loop") == 0) return BareLoop(std::stoi(argv[2]));
   if (argc == 3 && std::strcmp(argv[1], "--startup") == 0) return Startup(std::stoll(argv[2]));
-  if (argc == 2 && std::strcmp(argv[1], "--paced") == 0) return Paced();
+  if (argc == 2 && std::strcmp(argv[1], "--paced") == 0) return PacedAll();
   std::cerr << "usage: qm_desktop_bench --startup LAUNCH_NS | --paced | --bare-loop SCALE\n";
   return 2;
 }

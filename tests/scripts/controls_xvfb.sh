@@ -40,6 +40,17 @@ if [ "${1:-}" = --small-screen ]; then
   exit 0
 fi
 if [ "${1:-}" != --in-x ]; then
+  # --speed takes the speeds F6 and F7 step through, and nothing else.
+  for v in 3 0 x 1x 8 ""; do
+    "$BIN" --speed "$v" >/dev/null 2>"${TMPDIR:-/tmp}/qm-speed.$$"
+    rc=$?
+    grep -q '^usage: quantamirage' "${TMPDIR:-/tmp}/qm-speed.$$" || rc="$rc, no usage"
+    rm -f "${TMPDIR:-/tmp}/qm-speed.$$"
+    [ "$rc" = 2 ] || {
+      echo "FAIL: --speed '$v': exit $rc, expected 2"
+      exit 1
+    }
+  done
   xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --in-x || exit 1
   xvfb-run -a -s "-screen 0 600x400x24" bash "$0" --small-screen || exit 1
   echo "control tests passed"
@@ -163,6 +174,16 @@ if start --scale 1; then
   until_shows intro.png 10 || fail "after the help panel the program does not read keys"
   finish
 fi
+
+# ---- --speed starts at that speed, shown in the title ----
+for case in "0.25|x1/4" "0.5|x1/2" "2|x2" "4|x4"; do
+  IFS='|' read -r v name <<<"$case"
+  start --scale 1 --speed "$v" || continue
+  until_title "QUANTAMIRAGE - $name" 10 || fail "--speed $v: the title is $(xdotool getwindowname "$WIN")"
+  xdotool key F8
+  until_title "QUANTAMIRAGE" 10 || fail "--speed $v, F8: the title is $(xdotool getwindowname "$WIN")"
+  finish
+done
 
 # ---- a --scale larger than the screen opens the largest that fits ----
 if start --scale 9; then

@@ -318,6 +318,9 @@ describe('buttons and controls', () => {
     await page.click('button:text-is("Faster")');
     await page.waitForFunction(() => /x2/.test(document.getElementById('mark').textContent));
     await page.keyboard.press('F8');
+    await page.click('button:text-is("Slower")');
+    await page.waitForFunction(() => /x1\/2/.test(document.getElementById('mark').textContent));
+    await page.keyboard.press('F8');
     await page.keyboard.press('F5');
     await page.waitForFunction(() => document.getElementById('mark').textContent === '');
     // Resumed: the waiting Enter is read and the introduction is drawn.

@@ -169,6 +169,17 @@ if start --scale 1; then
   sleep 1
   shot after.png
   same after.png title.png || fail "the Enter that closed the help panel reached the program"
+  # A letter too: the program would end at a Q on the title screen.
+  xdotool key F1
+  for ((i = 0; i < 100; i++)); do
+    shot help.png
+    same help.png title.png || break
+    sleep 0.1
+  done
+  xdotool key q
+  until_shows title.png 10 || fail "Q did not close the help panel"
+  sleep 1
+  kill -0 "$PID" 2>/dev/null || fail "the Q that closed the help panel reached the program: it ended"
   # The next Enter is the program's.
   xdotool key Return
   until_shows intro.png 10 || fail "after the help panel the program does not read keys"

@@ -40,30 +40,39 @@ window['Module'] = Module;
 
   function isFullscreen() { return document.fullscreenElement === app; }
 
-  var MARGIN = 8, SIDE_MIN = 150;
+  var MARGIN = 8, GAP = 8, SIDE_MIN = 150, SMALL = 640;
   // The largest 4:3 screen, in whole CSS pixels of 4k x 3k, that fits beside
   // the controls: under them, or at their side with the width the screen
-  // leaves them (as long as they fit the height), whichever is larger.
+  // leaves them (as long as they fit the height), whichever is larger. A
+  // small page gives the screen its edges (qm.css: #app's padding).
   function layout() {
     var W = document.documentElement.clientWidth, H = window.innerHeight;
-    var m = isFullscreen() ? 0 : MARGIN;
+    var full = isFullscreen();
+    var mx = full ? 0 : W < SMALL ? 1 : MARGIN, my = full ? 0 : H < SMALL ? 1 : MARGIN;
     app.className = 'below';
     side.style.width = '';
-    var below = Math.floor(Math.min((W - 2 * m) / 4, (H - side.offsetHeight - 3 * m) / 3));
+    var below = Math.floor(Math.min((W - 2 * mx) / 4, (H - 2 * my - GAP - side.offsetHeight) / 3));
+    // Beside: the side gets what the screen leaves; the larger the screen,
+    // the narrower and so the taller the side. The largest k that fits.
     app.className = 'beside';
-    var beside = 0;
-    for (var k = Math.floor(Math.min((W - 3 * m - SIDE_MIN) / 4, (H - 2 * m) / 3)); k > below; k -= 4) {
-      side.style.width = (W - 4 * k - 3 * m) + 'px';
-      if (side.offsetHeight <= H - 2 * m) {
-        beside = k;
-        break;
-      }
+    var fits = function (k) {
+      side.style.width = (W - 2 * mx - GAP - 4 * k) + 'px';
+      return side.offsetHeight <= H - 2 * my;
+    };
+    var lo = below, hi = Math.floor(Math.min((W - 2 * mx - GAP - SIDE_MIN) / 4, (H - 2 * my) / 3));
+    while (lo < hi) {
+      var mid = Math.ceil((lo + hi) / 2);
+      if (fits(mid)) lo = mid;
+      else hi = mid - 1;
     }
-    var k = Math.max(beside, below, 20);
-    if (beside < below || beside === 0) {
+    var k = lo;
+    if (k > below) {
+      fits(k);
+    } else {
       app.className = 'below';
       side.style.width = '';
     }
+    k = Math.max(k, 20);
     view.style.width = 4 * k + 'px';
     view.style.height = 3 * k + 'px';
     helpPanel.style.fontSize = Math.max(10, Math.min(16, k / 6)) + 'px';

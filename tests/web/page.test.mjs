@@ -305,6 +305,27 @@ describe('buttons and controls', () => {
     await page.close();
   });
 
+  test('Pause in an animation freezes the picture; resumed, the run goes on to the same screen', async () => {
+    const { page, errors } = await openPage(browser, server);
+    const state = await run(page, 'vga', [{ keys: MENU + '1{enter}{enter}' }]);
+    // The laser beam grows for 2.7 s of the program's time.
+    await page.keyboard.press('ArrowRight');
+    state.read += 2;
+    await page.waitForFunction(() => Module['qmWaitingForKey'] === false);
+    await page.keyboard.press('F5');
+    await page.waitForFunction(() => document.getElementById('mark').textContent === 'PAUSED');
+    const first = await pageFrame(page);
+    await page.waitForTimeout(1000);
+    assert.equal(frameDiff(await pageFrame(page), first), '', 'the picture changed while paused');
+    const end = replayFrame('vga', keysOf(MENU + '1{enter}{enter}{right}'));
+    assert.notEqual(frameDiff(first, end), '', 'paused after the animation, not in it');
+    await page.keyboard.press('F5');
+    await waitIdle(page, state.read, 30000);
+    assert.equal(frameDiff(await pageFrame(page), end), '');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test('Pause holds the run and its keys; Help shows the panel and a key closes it unseen', async () => {
     const { page, errors } = await openPage(browser, server);
     await waitIdle(page, 0, 30000);

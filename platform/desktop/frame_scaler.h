@@ -112,9 +112,16 @@ class FrameScaler {
     c.src = y;
     c.px.resize(static_cast<std::size_t>(dw_));
     const std::uint8_t* src = f.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw_);
-    if (factor_ > 0) {  // a whole scale across: each pixel factor_ times
-      std::uint32_t* o = c.px.data();
-      for (int x = 0; x < sw_; ++x, o += factor_) std::fill_n(o, factor_, lut[src[x] & 15]);
+    std::uint32_t* o = c.px.data();
+    if (factor_ == 1) {
+      for (int x = 0; x < sw_; ++x) o[x] = lut[src[x] & 15];
+      return o;
+    }
+    if (factor_ > 1) {  // a whole scale across: each pixel factor_ times
+      for (int x = 0; x < sw_; ++x) {
+        const std::uint32_t p = lut[src[x] & 15];
+        for (int k = 0; k < factor_; ++k) *o++ = p;
+      }
       return c.px.data();
     }
     for (int x = 0; x < dw_; ++x) {

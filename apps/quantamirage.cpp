@@ -13,6 +13,7 @@
 #include <string>
 
 #include "apps/cli.h"
+#include "platform/controls.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/runtime.h"
 #include "shell/quantamirage.h"
@@ -27,11 +28,12 @@ constexpr const char* kUsage =
     "  --adapter vga|ega|cga|herc|none  adapter that detection finds (default vga)\n"
     "  --fullscreen         start full screen (F11 or Alt+Enter toggles)\n"
     "  --scale N            window of 640N x 480N pixels (default: the largest that fits)\n"
-    "  --mute               no sound\n"
+    "  --mute               no sound (F9 turns it on and off)\n"
+    "  --speed X            start at speed x0.25, 0.5, 1, 2 or 4 (F6 slower, F7 faster, F8 x1)\n"
     "  --transcript FILE    text pages as drawn ('-' is standard output)\n"
     "  --help, --version    print and exit\n"
-    "Keys: F11 or Alt+Enter full screen, F12 saves a screenshot\n"
-    "(quantamirage-YYYYMMDD-HHMMSS.png in the current directory).\n";
+    "Keys: F1 help, F5 or Pause pauses, F11 or Alt+Enter full screen, F12 saves a\n"
+    "screenshot (quantamirage-YYYYMMDD-HHMMSS.png in the current directory).\n";
 
 struct Options {
   qm::DesktopOptions desktop;
@@ -68,6 +70,11 @@ Options parse_args(int argc, char** argv) {
     } else if (arg == "--mute") {
       a.no_value();
       o.desktop.mute = true;
+    } else if (arg == "--speed") {
+      const std::string v = a.value();
+      const std::optional<int> q = qm::parse_speed(v);
+      if (!q) throw UsageError{"--speed needs 0.25, 0.5, 1, 2 or 4, not \"" + v + "\""};
+      o.desktop.speed = *q;
     } else if (arg == "--transcript") {
       o.transcript = a.value();
     } else {

@@ -1,7 +1,9 @@
 #!/bin/bash
 # CPU use of the desktop program under a virtual X server: at the title
 # screen's key wait, and during the wave animation of the double-slit
-# demonstration. Reads the CPU time of all the process's threads from
+# demonstration, at scale 1 and at the default scale; and of a bare SDL2 loop
+# that presents a full frame 60 times a second at the default window size
+# (qm_desktop_bench --bare-loop, beside BIN or QM_DESKTOP_BENCH). Reads the CPU time of all the process's threads from
 # /proc/PID/task/*/schedstat (in ns; utime + stime from /proc/PID/stat, in
 # clock ticks, where there is no schedstat), and at the end the process's
 # peak resident memory (VmHWM) from /proc/PID/status.
@@ -64,30 +66,65 @@ measure() {
 
 cd "$(mktemp -d)" || exit 1
 TMPF=$PWD/threads
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$BIN" --scale 1 >/dev/null 2>&1 &
-PID=$!
-trap 'kill $PID 2>/dev/null; rm -rf "$PWD"' EXIT
-WIN=
-for ((i = 0; i < 200; i++)); do
-  WIN=$(xdotool search --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
-  [ -n "$WIN" ] && break
-  sleep 0.05
-done
-[ -n "$WIN" ] || {
-  echo "no window" >&2
-  exit 1
+DIR=$PWD
+PID=
+trap 'kill $PID 2>/dev/null; rm -rf "$DIR"' EXIT
+
+# start TITLE CMD...: runs CMD and waits for its window named TITLE; sets PID
+# and WIN.
+start() {
+  local title=$1 i
+  shift
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$@" >/dev/null 2>&1 &
+  PID=$!
+  WIN=
+  for ((i = 0; i < 200; i++)); do
+    WIN=$(xdotool search --pid "$PID" --name "^$title\$" 2>/dev/null | head -1)
+    [ -n "$WIN" ] && break
+    sleep 0.05
+  done
+  [ -n "$WIN" ] || {
+    echo "no window for $*" >&2
+    exit 1
+  }
+  xdotool windowfocus --sync "$WIN" 2>/dev/null
 }
-xdotool windowfocus --sync "$WIN" 2>/dev/null
+stop() {
+  kill "$PID" 2>/dev/null
+  wait "$PID" 2>/dev/null
+}
+
+# animation LABEL: from the title through the introduction and the menus to
+# the wave demonstration, whose right-arrow steps are animations without key
+# waits in between; the CPU use over 2 s of the laser beam's growth.
+animation() {
+  xdotool key --delay 100 Return Return a 1 Return Return
+  sleep 1
+  xdotool key Right
+  echo "desktop CPU during an animation$1: $(measure "$PID" 2) % (2 s of the laser beam's growth)"
+}
+
+start QUANTAMIRAGE "$BIN" --scale 1
 # Start-up done: the title screen waits for Enter, and the speaker has been
 # idle long enough to close its audio stream.
 sleep 3
-
 echo "desktop CPU at key wait: $(measure "$PID" "${CPU_WAIT_SECONDS:-5}") %"
-
-# Through the introduction and the menus to the wave demonstration, whose
-# right-arrow steps are animations without key waits in between.
-xdotool key --delay 100 Return Return a 1 Return Return
-sleep 1
-xdotool key Right
-echo "desktop CPU during an animation: $(measure "$PID" 2) % (2 s of the laser beam's growth)"
+animation ""
 echo "desktop peak memory: $(awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status") kB"
+stop
+
+# At the default scale (the largest that fits the screen), against a bare
+# SDL2 loop presenting a full frame 60 times a second at the same window size.
+start QUANTAMIRAGE "$BIN"
+scale=$(($(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p') / 640))
+sleep 3
+echo "desktop CPU at key wait, default scale: $(measure "$PID" 2) %"
+animation ", default scale x$scale"
+stop
+BENCH=${QM_DESKTOP_BENCH:-$(dirname "$BIN")/qm_desktop_bench}
+if [ -x "$BENCH" ]; then
+  start "bare loop" "$BENCH" --bare-loop "$scale"
+  sleep 1
+  echo "bare SDL2 loop presenting full frames, scale x$scale: $(measure "$PID" 2) %"
+  stop
+fi

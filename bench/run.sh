@@ -1,11 +1,12 @@
 #!/bin/bash
 # The performance figures in one table, against their targets: the headless
 # tour of every menu path (virtual time / wall time), the desktop program's
-# CPU use at a key wait and during an animation, the wall time of Delay-paced
-# sequences against their nominal time, start-up to the first presented
-# frame, how fast the program ends when closed, and peak memory. The desktop
-# figures are taken under a virtual X server (xvfb-run) with
-# SDL_AUDIODRIVER=dummy.
+# CPU use at a key wait and during an animation (at scale 1 and at the default
+# scale, against a bare SDL2 loop presenting full frames), the wall time of
+# Delay-paced sequences (also at speed x4) against their nominal time,
+# start-up to the first presented frame, how fast the program ends when
+# closed, and peak memory. The desktop figures are taken under a virtual X
+# server (xvfb-run) with SDL_AUDIODRIVER=dummy.
 #
 #   bench/run.sh [BUILD_DIR]      (default: build; needs qm_bench, qm-replay,
 #                                  qm_campaign, quantamirage, qm_desktop_bench)
@@ -51,6 +52,12 @@ startup=$(sed -n 's/^startup_ms //p' "$TMP/startup.txt" | sort -n | sed -n 3p)
 startup_max=$(sed -n 's/^startup_ms //p' "$TMP/startup.txt" | sort -n | tail -1)
 cpu_wait=$(sed -n 's/^desktop CPU at key wait: \([0-9.]*\) %.*/\1/p' "$TMP/cpu.txt")
 cpu_anim=$(sed -n 's/^desktop CPU during an animation: \([0-9.]*\) %.*/\1/p' "$TMP/cpu.txt")
+cpu_wait_default=$(sed -n 's/^desktop CPU at key wait, default scale: \([0-9.]*\) %.*/\1/p' "$TMP/cpu.txt")
+cpu_anim_default=$(sed -n 's/^desktop CPU during an animation, default scale x[0-9]*: \([0-9.]*\) %.*/\1/p' "$TMP/cpu.txt")
+default_scale=$(sed -n 's/^desktop CPU during an animation, default scale x\([0-9]*\):.*/\1/p' "$TMP/cpu.txt")
+cpu_bare=$(sed -n 's/^bare SDL2 loop presenting full frames, scale x[0-9]*: \([0-9.]*\) %.*/\1/p' "$TMP/cpu.txt")
+# The animation's share of the bare loop's CPU, as 1/N.
+bare_ratio=$(awk -v a="$cpu_anim_default" -v b="$cpu_bare" 'BEGIN { if (a > 0 && b > 0) printf "%.0f", b / a }')
 desktop_kb=$(sed -n 's/^desktop peak memory: \([0-9]*\) kB/\1/p' "$TMP/cpu.txt")
 bench_kb=$(sed -n 's/^peak_rss_kb //p' "$TMP/paced.txt")
 [ "${bench_kb:-0}" -gt "${desktop_kb:-0}" ] && desktop_kb=$bench_kb
@@ -84,7 +91,11 @@ row "figure" "measured" "target" ""
 row "headless tour, virtual / wall time" "$(printf '%.0f x' "${speedup:-0}")" ">= 1000 x" "$(check "$speedup" '>=' 1000)"
 row "  (the tour: $(printf '%.0f' "${tour_s:-0}") s of virtual time)" "" "" ""
 row "desktop CPU at a key wait" "${cpu_wait:-?} %" "<= 0.5 %" "$(check "$cpu_wait" '<=' 0.5)"
-row "desktop CPU during an animation" "${cpu_anim:-?} %" "-" ""
+row "desktop CPU during an animation, scale 1" "${cpu_anim:-?} %" "-" ""
+row "desktop CPU during an animation, default x${default_scale:-?}" "${cpu_anim_default:-?} %" "<= 2 %" "$(check "$cpu_anim_default" '<=' 2)"
+row "  bare SDL2 loop, full frames at 60/s, same size" "${cpu_bare:-?} %" "" ""
+row "  the animation against the bare loop" "1/${bare_ratio:-?}" ">= 1/25" "$(check "$bare_ratio" '>=' 25)"
+row "desktop CPU at a key wait, default scale" "${cpu_wait_default:-?} %" "<= 0.5 %" "$(check "$cpu_wait_default" '<=' 0.5)"
 row "Delay-paced sequences, worst deviation" "${paced_worst:-?} %" "<= 3 %" "$(check "$paced_worst" '<=' 3)"
 row "  (each: wall time, nominal time, deviation)" "" "" ""
 while IFS='|' read -r name nominal wall dev; do

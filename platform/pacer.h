@@ -1,7 +1,9 @@
 // Pacing for the back ends that run in real time (desktop, web): virtual time
-// against the real clock, frame ticks, and which rows of the screen changed
-// since it was last shown. Pure arithmetic: the back end reads its own clock
-// and passes the elapsed real time `e` (us since it started).
+// against the real clock at the chosen speed, pause, frame ticks, the pacing
+// loop itself, and which rows of the screen changed since it was last shown.
+// The arithmetic takes the elapsed real time `e` (us since the back end
+// started); the loop asks the back end (a PacingHost) for its clock and its
+// waits.
 #pragma once
 
 #include <algorithm>
@@ -14,32 +16,71 @@
 
 namespace qm {
 
+// What the pacing loop needs of a back end.
+class PacingHost {
+ public:
+  virtual std::int64_t elapsed() const = 0;  // real time, us since start
+  // A frame tick: take events, present a changed screen, give the system
+  // its turn.
+  virtual void tick(const Frame& f) = 0;
+  // Waits up to `us` (at least a millisecond) or until an event comes, then
+  // takes the events and presents what they changed.
+  virtual void wait(const Frame& f, std::int64_t us) = 0;
+
+ protected:
+  ~PacingHost() = default;
+};
+
 class Pacer {
  public:
   static constexpr std::int64_t kFrameUs = 16667;    // present and pump at most 60 times a second
   static constexpr std::int64_t kSleepMinUs = 1000;  // sleep only when this far ahead
   static constexpr std::int64_t kMaxLagUs = 100000;  // virtual time never trails real time by more
+  static constexpr int kNormalSpeed = 4;             // speeds are in quarters: 4 is x1
 
   // Line the clocks up at the next sync (a display has opened).
   void resync() { resync_ = true; }
 
-  // Real time on the virtual clock's scale.
-  std::int64_t real(std::int64_t e) const { return e - base_us_; }
+  // Real time on the virtual clock's scale: it runs at the speed, and stands
+  // still while paused.
+  std::int64_t real(std::int64_t e) const {
+    return paused_ ? base_v_ : base_v_ + (e - base_e_) * quarters_ / kNormalSpeed;
+  }
 
   // A sync at virtual time now: lines the clocks up when asked and, after a
   // stall, lets the program go on at its pace instead of racing to catch up.
-  // Returns how far virtual time is ahead of the real clock.
+  // Returns how far virtual time is ahead of the real clock, in real time.
   std::int64_t sync(std::int64_t now, std::int64_t e) {
     if (resync_) {
-      base_us_ = e - now;
+      base_v_ = now;
+      base_e_ = e;
       resync_ = false;
     }
-    if (real(e) - now > kMaxLagUs) base_us_ += real(e) - now - kMaxLagUs;
-    return now - real(e);
+    if (real(e) - now > kMaxLagUs) base_v_ -= real(e) - now - kMaxLagUs;
+    return left(now, e);
   }
   static bool worth_sleeping(std::int64_t ahead) { return ahead >= kSleepMinUs; }
-  // Time left until the real clock reaches virtual time now.
-  std::int64_t left(std::int64_t now, std::int64_t e) const { return now - real(e); }
+  // Real time left until the real clock reaches virtual time now (while
+  // paused, as if the run went on at once).
+  std::int64_t left(std::int64_t now, std::int64_t e) const {
+    return (now - real(e)) * kNormalSpeed / quarters_;
+  }
+
+  // Speed in quarters of the normal pace (1 is x1/4, 16 is x4). Virtual time
+  // goes on from where it is: no jump either way.
+  void set_speed(int quarters, std::int64_t e) {
+    rebase(e);
+    quarters_ = std::clamp(quarters, 1, 16);
+  }
+  int speed() const { return quarters_; }
+  // Paused, virtual time stands still; resumed, it goes on from where it
+  // stood, with no frames to catch up.
+  void set_paused(bool on, std::int64_t e) {
+    if (on == paused_) return;
+    rebase(e);
+    paused_ = on;
+  }
+  bool paused() const { return paused_; }
 
   bool tick_due(std::int64_t e) const { return e - last_tick_ >= kFrameUs; }
   std::int64_t to_tick(std::int64_t e) const { return last_tick_ + kFrameUs - e; }
@@ -48,8 +89,61 @@ class Pacer {
   // A key read: virtual time moves on to the moment it was read, never back.
   void key_read(std::int64_t& now, std::int64_t e) const { now = std::max(now, real(e)); }
 
+  // --- the loop ---
+  static constexpr std::int64_t kHeldWaitUs = 1000000;  // a pause looks again this often
+
+  // The program has run up to virtual time now: present at the frame rate
+  // and sleep while virtual time is ahead; stand still while paused.
+  void run_sync(PacingHost& host, const Frame& f, std::int64_t now) {
+    hold(host, f);
+    const std::int64_t e = host.elapsed();
+    const std::int64_t ahead = sync(now, e);
+    if (tick_due(e)) {
+      ticked(e);
+      host.tick(f);
+    }
+    if (worth_sleeping(ahead)) sleep_until(host, f, now);
+  }
+
+  // Waits for events while paused.
+  void hold(PacingHost& host, const Frame& f) {
+    while (paused_) host.wait(f, kHeldWaitUs);
+  }
+
+  // Sleeps, taking events, until the real clock reaches virtual time now.
+  void sleep_until(PacingHost& host, const Frame& f, std::int64_t now) {
+    bool presented = false;
+    for (;;) {
+      hold(host, f);
+      const std::int64_t e = host.elapsed();
+      const std::int64_t wait_us = left(now, e);
+      if (!worth_sleeping(wait_us)) return;
+      std::int64_t wait = wait_us;
+      if (!presented) {
+        // The screen cannot change while the program sleeps: show it at the
+        // next frame tick, then only events wake the wait.
+        if (to_tick(e) <= 0) {
+          ticked(e);
+          host.tick(f);
+          presented = true;
+          continue;
+        }
+        wait = std::min(wait, to_tick(e));
+      }
+      host.wait(f, wait);
+    }
+  }
+
  private:
-  std::int64_t base_us_ = 0;
+  void rebase(std::int64_t e) {
+    base_v_ = real(e);
+    base_e_ = e;
+  }
+
+  std::int64_t base_v_ = 0;  // virtual time at real time base_e_
+  std::int64_t base_e_ = 0;
+  int quarters_ = kNormalSpeed;
+  bool paused_ = false;
   bool resync_ = true;
   std::int64_t last_tick_ = -kFrameUs;
 };

@@ -1,6 +1,12 @@
-// Real-time pacing shared by the desktop and web back ends.
+// Real-time pacing and the controls shared by the desktop and web back ends.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <utility>
+
+#include "platform/controls.h"
+#include "platform/desktop/frame_scaler.h"
 #include "platform/pacer.h"
 
 namespace qm {
@@ -48,6 +54,234 @@ TEST(Pacer, AKeyReadMovesVirtualTimeOnButNeverBack) {
   now = 5000000;
   p.key_read(now, 3500000);  // a key typed ahead while the program was ahead
   EXPECT_EQ(now, 5000000);
+}
+
+TEST(Pacer, SpeedScalesRealTimeWithoutAJump) {
+  Pacer p;
+  p.sync(0, 0);
+  p.set_speed(16, 1000000);  // x4 after 1 s
+  EXPECT_EQ(p.real(1000000), 1000000);
+  EXPECT_EQ(p.real(1250000), 2000000);
+  // 100 ms of virtual lead is 25 ms of real time at x4, 400 ms at x1/4.
+  EXPECT_EQ(p.left(2100000, 1250000), 25000);
+  p.set_speed(1, 1250000);
+  EXPECT_EQ(p.real(1250000), 2000000);
+  EXPECT_EQ(p.left(2100000, 1250000), 400000);
+  p.set_speed(99, 1250000);  // out of range: the nearest
+  EXPECT_EQ(p.speed(), 16);
+}
+
+TEST(Pacer, PauseStopsVirtualTimeAndResumesWithoutCatchingUp) {
+  Pacer p;
+  p.sync(0, 0);
+  p.set_paused(true, 500000);
+  EXPECT_EQ(p.real(500000), 500000);
+  EXPECT_EQ(p.real(9000000), 500000);  // paused for 8.5 s
+  p.set_paused(false, 9000000);
+  EXPECT_EQ(p.real(9000000), 500000);  // goes on from where it stood
+  EXPECT_EQ(p.real(9100000), 600000);
+  EXPECT_EQ(p.sync(600000, 9100000), 0);  // no lag to make up
+  std::int64_t now = 0;
+  p.key_read(now, 9100000);  // a key read after the pause: its time as the run saw it
+  EXPECT_EQ(now, 600000);
+}
+
+// The pacing loop against a clock that only its waits move on.
+class FakeHost final : public PacingHost {
+ public:
+  std::int64_t e = 0;
+  int ticks = 0;
+  std::int64_t waited = 0;
+  std::function<void()> on_wait;
+  std::int64_t elapsed() const override { return e; }
+  void tick(const Frame&) override { ++ticks; }
+  void wait(const Frame&, std::int64_t us) override {
+    e += us;
+    waited += us;
+    if (on_wait) on_wait();
+  }
+};
+
+TEST(PacingLoop, SleepsTheVirtualLeadAtTheSpeed) {
+  struct Case {
+    int quarters;
+    std::int64_t real_us;  // wall time for 1 s of virtual time
+  };
+  for (const Case c : {Case{4, 1000000}, Case{16, 250000}, Case{8, 500000}, Case{2, 2000000}, Case{1, 4000000}}) {
+    Pacer p;
+    FakeHost host;
+    p.set_speed(c.quarters, 0);
+    const Frame f;
+    p.run_sync(host, f, 0);
+    p.run_sync(host, f, 1000000);  // a Delay of 1 s
+    EXPECT_NEAR(static_cast<double>(host.e), static_cast<double>(c.real_us), 1000.0) << "speed " << c.quarters;
+    EXPECT_GE(host.ticks, 1);  // the screen was shown before the sleep
+  }
+}
+
+TEST(PacingLoop, APauseHoldsTheSyncUntilResumed) {
+  Pacer p;
+  FakeHost host;
+  const Frame f;
+  p.run_sync(host, f, 0);
+  p.set_paused(true, 0);
+  int waits = 0;
+  host.on_wait = [&] {
+    if (++waits == 5) p.set_paused(false, host.e);  // resumed after 5 s
+  };
+  p.run_sync(host, f, 0);
+  EXPECT_EQ(waits, 5);
+  EXPECT_EQ(host.e, 5 * Pacer::kHeldWaitUs);
+  // After the pause a 100 ms delay still takes 100 ms: nothing to catch up.
+  host.on_wait = nullptr;
+  const std::int64_t before = host.e;
+  p.run_sync(host, f, 100000);
+  EXPECT_NEAR(static_cast<double>(host.e - before), 100000.0, 1000.0);
+}
+
+TEST(Controls, StepTheSpeedPauseMuteAndHelp) {
+  Pacer p;
+  Controls c(p, Pacer::kNormalSpeed, false);
+  c.take_changed();
+  struct Step {
+    Control control;
+    int speed;
+    bool paused, help, muted;
+    const char* mark;
+  };
+  const Step steps[] = {
+      {Control::Faster, 8, false, false, false, " - x2"},
+      {Control::Faster, 16, false, false, false, " - x4"},
+      {Control::Faster, 16, false, false, false, " - x4"},  // the fastest stays
+      {Control::NormalSpeed, 4, false, false, false, ""},
+      {Control::Slower, 2, false, false, false, " - x1/2"},
+      {Control::Slower, 1, false, false, false, " - x1/4"},
+      {Control::Slower, 1, false, false, false, " - x1/4"},
+      {Control::Pause, 1, true, false, false, " - PAUSED - x1/4"},
+      {Control::NormalSpeed, 4, true, false, false, " - PAUSED"},
+      {Control::Help, 4, true, true, false, " - PAUSED"},
+      {Control::Faster, 4, true, false, false, " - PAUSED"},  // with help open any key only closes it
+      {Control::Pause, 4, false, false, false, ""},
+      {Control::Sound, 4, false, false, true, ""},
+      {Control::Help, 4, false, true, true, ""},
+      {Control::Help, 4, false, false, true, ""},
+      {Control::Sound, 4, false, false, false, ""},
+  };
+  for (const Step& s : steps) {
+    c.apply(s.control, 0);
+    EXPECT_TRUE(c.take_changed());
+    EXPECT_EQ(c.speed(), s.speed) << s.mark;
+    EXPECT_EQ(c.paused(), s.paused) << s.mark;
+    EXPECT_EQ(c.help(), s.help) << s.mark;
+    EXPECT_EQ(c.muted(), s.muted) << s.mark;
+    EXPECT_EQ(c.mark(), s.mark);
+    // The run stands still while paused or while the help panel is open.
+    EXPECT_EQ(p.paused(), s.paused || s.help) << s.mark;
+  }
+}
+
+TEST(Controls, AnyOtherKeyClosesTheHelpPanelAndIsNotPassedOn) {
+  Pacer p;
+  Controls c(p, Pacer::kNormalSpeed, false);
+  EXPECT_FALSE(c.other_key(0));  // no panel: the key is the program's
+  c.apply(Control::Help, 0);
+  EXPECT_TRUE(c.held());
+  EXPECT_TRUE(c.other_key(0));
+  EXPECT_FALSE(c.help());
+  EXPECT_FALSE(p.paused());
+  EXPECT_FALSE(c.other_key(0));
+}
+
+TEST(Controls, HelpLinesNameTheKeysAndTakeExtraLines) {
+  Pacer p;
+  Controls c(p, Pacer::kNormalSpeed, false);
+  const auto has = [](const std::vector<std::string>& lines, const std::string& what) {
+    for (const std::string& l : lines)
+      if (l.find(what) != std::string::npos) return true;
+    return false;
+  };
+  for (const char* key : {"Enter, Space", "Right arrow", "Q ", "F5 or Pause", "F6, F7, F8", "F9", "F11"})
+    EXPECT_TRUE(has(c.help_lines(false), key)) << key;
+  EXPECT_FALSE(has(c.help_lines(false), "F12"));
+  EXPECT_TRUE(has(c.help_lines(true), "F12"));
+  c.set_extra_help({"Chapters", "  waves"});
+  EXPECT_TRUE(has(c.help_lines(false), "  waves"));
+  for (const std::string& l : c.help_lines(true)) EXPECT_LE(l.size(), 72u) << l;  // fits the panel
+}
+
+TEST(Controls, ParseSpeed) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"0.25", 1}, {"1/4", 1}, {"x0.5", 2}, {"0.5", 2}, {"1", 4}, {"2", 8},  {"x4", 16},
+      {"4", 16},   {"3", {}},  {"", {}},    {"0", {}},  {"1x", {}}, {"-1", {}}, {"8", {}},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(parse_speed(text), want) << text;
+  EXPECT_EQ(speed_name(1), "x1/4");
+  EXPECT_EQ(speed_name(16), "x4");
+}
+
+TEST(HelpPanel, DrawsOverThePictureInItsColours) {
+  // A CGA picture: 320 x 200, four colours, white at index 3.
+  std::vector<std::uint8_t> px(320 * 200, 1);
+  Frame pic{320, 200, px.data(), {}};
+  pic.rgb[0] = 0x000000;
+  pic.rgb[1] = 0x55FFFF;
+  pic.rgb[2] = 0xFF55FF;
+  pic.rgb[3] = 0xFFFFFF;
+  pic.rgb[15] = 0xFFFF55;  // not one of the mode's colours
+  std::vector<std::uint8_t> store;
+  const Frame f = draw_help_panel(pic, {"KEYS", "", "  X"}, store);
+  ASSERT_EQ(f.width, 640);
+  ASSERT_EQ(f.height, 480);
+  EXPECT_EQ(f.pixels[0], 1);  // the picture around the panel
+  std::set<int> used(f.pixels, f.pixels + 640 * 480);
+  EXPECT_TRUE(used.count(3)) << "text in white";
+  EXPECT_TRUE(used.count(0)) << "the panel in black";
+  EXPECT_FALSE(used.count(15)) << "only the mode's colours";
+}
+
+// A 4 x 2 screen scaled into an output, packed 0x00RRGGBB.
+std::vector<std::uint32_t> Scale(int dw, int dh, int y0, int y1, int* d0 = nullptr, int* d1 = nullptr) {
+  static const std::uint8_t px[] = {0, 1, 0, 1, 1, 1, 0, 0};
+  Frame f{4, 2, px, {}};
+  std::array<std::uint32_t, 16> lut{};
+  lut[1] = 0xFFFFFF;
+  FrameScaler s;
+  s.layout(4, 2, dw, dh);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(dw * dh), 0x123456);
+  int a = 0, b = 0;
+  s.out_rows(y0, y1, a, b);
+  s.draw(f, lut, a, b, out.data(), static_cast<std::size_t>(dw));
+  if (d0) *d0 = a;
+  if (d1) *d1 = b;
+  return out;
+}
+
+TEST(FrameScaler, WholeScalesRepeatPixelsAndOnlyTheChangedRowsAreWritten) {
+  int d0 = 0, d1 = 0;
+  const std::vector<std::uint32_t> out = Scale(8, 4, 1, 2, &d0, &d1);
+  EXPECT_EQ(d0, 2);
+  EXPECT_EQ(d1, 4);
+  EXPECT_EQ(out[0], 0x123456u);  // row 0 of the screen was not asked for
+  const std::uint32_t want[] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0};
+  for (int y = 2; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(out[static_cast<std::size_t>(y * 8 + x)], want[x]) << x << "," << y;
+}
+
+TEST(FrameScaler, AFractionalScaleBlendsOnlyWherePixelsMeet) {
+  // 4 columns onto 6: output column 1 covers half of each of columns 0 and 1.
+  const std::vector<std::uint32_t> out = Scale(6, 2, 0, 2);
+  EXPECT_EQ(out[0], 0u);
+  EXPECT_EQ(out[1], 0x7F7F7Fu);
+  EXPECT_EQ(out[2], 0xFFFFFFu);
+  EXPECT_EQ(FrameScaler::blend(0xFF00FF00u, 0x00FF00FFu, 256), 0xFF00FF00u);
+  EXPECT_EQ(FrameScaler::blend(0xFF00FF00u, 0x00FF00FFu, 0), 0x00FF00FFu);
+  // 2 rows onto 3: output row 1 blends the two rows.
+  int d0 = 0, d1 = 0;
+  const std::vector<std::uint32_t> rows = Scale(4, 3, 1, 2, &d0, &d1);
+  EXPECT_EQ(d0, 1);
+  EXPECT_EQ(d1, 3);
+  EXPECT_EQ(rows[1 * 4 + 0], 0x7F7F7Fu);  // black over white
+  EXPECT_EQ(rows[2 * 4 + 0], 0xFFFFFFu);
 }
 
 TEST(ShownFrame, FindsTheChangedRows) {

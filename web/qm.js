@@ -1,6 +1,8 @@
 // The page's side of the web back end (platform/web/web_backend.cpp): the
-// screen in a canvas, the keyboard and the on-screen keys as ReadKey codes,
-// the speaker as a Web Audio square wave, full screen and mute.
+// screen in a canvas as large as the window allows, the keyboard and the
+// on-screen keys as ReadKey codes, the controls (pause, speed, sound, help:
+// their state is the back end's), the speaker as a Web Audio square wave and
+// full screen.
 // Properties shared with the compiled program are quoted (Module['qm...']).
 'use strict';
 
@@ -9,7 +11,6 @@ window['Module'] = Module;
 
 (function () {
   var KEY_BUFFER = 32;  // a full buffer drops new keys, as the BIOS did
-  var UNIT_W = 640, UNIT_H = 480;  // the screen at scale 1, in the 4:3 shape
   var VOLUME = 0.12;
   var LATENCY_S = 0.03;  // tone changes play this long after they were made
   var RAMP_S = 0.0004;   // on/off ramp, against clicks
@@ -17,82 +18,71 @@ window['Module'] = Module;
 
   var $ = function (id) { return document.getElementById(id); };
   var app = $('app'), view = $('screen'), statusLine = $('status'), consoleBox = $('console');
-  var typing = $('typing');
+  var side = $('side'), hint = $('hint'), mark = $('mark');
 
   Module['qmKeys'] = [];
+  Module['qmControls'] = [];
   Module['qmKeysRead'] = 0;
   Module['qmWaitingForKey'] = false;
   Module['qmSoundLog'] = [];  // [ms, hz] for every speaker call of the program
   Module['qmToneLog'] = [];   // [audio time, hz] for every oscillator start, change and stop (0)
 
+  // The controls of platform/controls.h, as the back end numbers them.
+  var HELP = 0, PAUSE = 1, SLOWER = 2, FASTER = 3, NORMAL = 4, SOUND = 5, OTHER_KEY = 6;
+
   // --- the screen ---
 
-  // The frame at one canvas pixel per screen pixel; the visible canvas shows
-  // it scaled to the 4:3 shape.
-  var frame = document.createElement('canvas');
-  var fctx = frame.getContext('2d');
-  var big = document.createElement('canvas');
-  var bctx = big.getContext('2d');
+  // The canvas holds the frame at one canvas pixel per screen pixel; CSS
+  // scales it to the 4:3 shape with crisp pixel edges.
   var vctx = view.getContext('2d');
   var displayOpen = false;
-  Module['qmFrameCanvas'] = frame;
+  Module['qmFrameCanvas'] = view;
 
   function isFullscreen() { return document.fullscreenElement === app; }
 
-  // The screen's size in CSS pixels: a whole multiple of 640 x 480 that fits
-  // the window beside the hint and the buttons (full screen: the largest fit).
+  var MARGIN = 8, GAP = 8, SIDE_MIN = 150, SMALL = 640;
+  // The largest 4:3 screen, in whole CSS pixels of 4k x 3k, that fits beside
+  // the controls: under them, or at their side with the width the screen
+  // leaves them (as long as they fit the height), whichever is larger. A
+  // small page gives the screen its edges (qm.css: #app's padding).
   function layout() {
-    var dpr = window.devicePixelRatio || 1;
-    var others = 0;
-    if (!isFullscreen()) others = $('hint').offsetHeight + $('bar').offsetHeight + 24;
-    else others = $('bar').offsetHeight + 4;
-    var aw = Math.max(160, document.documentElement.clientWidth - (isFullscreen() ? 0 : 16));
-    var ah = Math.max(120, window.innerHeight - others);
-    var fit = Math.min(aw / UNIT_W, ah / UNIT_H);
-    var s = fit >= 1 && !isFullscreen() ? Math.floor(fit) : fit;
-    var cw = Math.round(UNIT_W * s), ch = Math.round(UNIT_H * s);
-    view.style.width = cw + 'px';
-    view.style.height = ch + 'px';
-    var bw = Math.round(cw * dpr), bh = Math.round(ch * dpr);
-    if (view.width !== bw || view.height !== bh) {
-      view.width = bw;
-      view.height = bh;
+    var W = document.documentElement.clientWidth, H = window.innerHeight;
+    var full = isFullscreen();
+    var mx = full ? 0 : W < SMALL ? 1 : MARGIN, my = full ? 0 : H < SMALL ? 1 : MARGIN;
+    app.className = 'below';
+    side.style.width = '';
+    var below = Math.floor(Math.min((W - 2 * mx) / 4, (H - 2 * my - GAP - side.offsetHeight) / 3));
+    // Beside: the side gets what the screen leaves; the larger the screen,
+    // the narrower and so the taller the side. The largest k that fits.
+    app.className = 'beside';
+    var fits = function (k) {
+      side.style.width = (W - 2 * mx - GAP - 4 * k) + 'px';
+      return side.offsetHeight <= H - 2 * my;
+    };
+    var lo = below, hi = Math.floor(Math.min((W - 2 * mx - GAP - SIDE_MIN) / 4, (H - 2 * my) / 3));
+    while (lo < hi) {
+      var mid = Math.ceil((lo + hi) / 2);
+      if (fits(mid)) lo = mid;
+      else hi = mid - 1;
     }
-    draw();
-  }
-
-  function draw() {
-    var W = view.width, H = view.height;
-    if (!displayOpen || !frame.width || !frame.height) {
-      vctx.fillStyle = '#000';
-      vctx.fillRect(0, 0, W, H);
-      return;
+    var k = lo;
+    if (k > below) {
+      fits(k);
+    } else {
+      app.className = 'below';
+      side.style.width = '';
     }
-    var fw = frame.width, fh = frame.height;
-    if (W % fw === 0 && H % fh === 0) {
-      vctx.imageSmoothingEnabled = false;
-      vctx.drawImage(frame, 0, 0, W, H);
-      return;
-    }
-    // Blown up by whole factors first, so that the smooth scaling to the
-    // final size blends only at pixel edges.
-    var bw = fw * Math.ceil(W / fw), bh = fh * Math.ceil(H / fh);
-    if (big.width !== bw || big.height !== bh) {
-      big.width = bw;
-      big.height = bh;
-    }
-    bctx.imageSmoothingEnabled = false;
-    bctx.drawImage(frame, 0, 0, bw, bh);
-    vctx.imageSmoothingEnabled = true;
-    vctx.imageSmoothingQuality = 'high';
-    vctx.drawImage(big, 0, 0, W, H);
+    k = Math.max(k, 20);
+    view.style.width = 4 * k + 'px';
+    view.style.height = 3 * k + 'px';
+    helpPanel.style.fontSize = Math.max(10, Math.min(16, k / 6)) + 'px';
   }
 
   Module['qmOpenDisplay'] = function (w, h) {
-    frame.width = w;
-    frame.height = h;
-    fctx.fillStyle = '#000';
-    fctx.fillRect(0, 0, w, h);
+    view.width = w;
+    view.height = h;
+    vctx.fillStyle = '#000';
+    vctx.fillRect(0, 0, w, h);
     displayOpen = true;
     statusLine.textContent = '';
     layout();
@@ -100,29 +90,42 @@ window['Module'] = Module;
 
   Module['qmCloseDisplay'] = function () {
     displayOpen = false;
-    draw();
+    vctx.fillStyle = '#000';
+    vctx.fillRect(0, 0, view.width, view.height);
   };
 
   Module['qmPresent'] = function (rgba, w, h, y0, y1) {
-    if (frame.width !== w || frame.height !== h) {
-      frame.width = w;
-      frame.height = h;
+    if (view.width !== w || view.height !== h) {
+      view.width = w;
+      view.height = h;
     }
-    var img = new ImageData(new Uint8ClampedArray(rgba), w, y1 - y0);
-    fctx.putImageData(img, 0, y0);
-    draw();
+    vctx.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, y1 - y0), 0, y0);
   };
 
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
 
-  // --- keys ---
+  // --- keys and controls ---
 
+  var helpOpen = false;
+
+  function wake() { if (Module['qmWake']) Module['qmWake'](); }
+
+  // Keys for the program; with the help panel open a key only closes it.
   function push(codes) {
+    if (helpOpen) {
+      control(OTHER_KEY);
+      return;
+    }
     var q = Module['qmKeys'];
     if (q.length + codes.length > KEY_BUFFER) return;
     for (var i = 0; i < codes.length; i++) q.push(codes[i]);
-    if (Module['qmWake']) Module['qmWake']();
+    wake();
+  }
+
+  function control(c) {
+    Module['qmControls'].push(c);
+    wake();
   }
 
   var CONTROL = { 'Enter': 13, 'Escape': 27, 'Backspace': 8, 'Tab': 9 };
@@ -130,13 +133,14 @@ window['Module'] = Module;
     'ArrowUp': 72, 'ArrowDown': 80, 'ArrowLeft': 75, 'ArrowRight': 77, 'Home': 71, 'End': 79,
     'PageUp': 73, 'PageDown': 81, 'Insert': 82, 'Delete': 83
   };
+  var CONTROL_KEYS = { 'F1': HELP, 'F5': PAUSE, 'Pause': PAUSE, 'F6': SLOWER, 'F7': FASTER, 'F8': NORMAL, 'F9': SOUND };
 
   // The ReadKey codes of a keydown, or null for a key the program never sees.
   function codesOf(e) {
     var k = e.key;
     if (CONTROL.hasOwnProperty(k)) return [CONTROL[k]];
     if (EXTENDED.hasOwnProperty(k)) return [0, EXTENDED[k]];
-    var f = /^F([1-9]|10)$/.exec(k);
+    var f = /^F([2-4]|10)$/.exec(k);
     if (f) return [0, 58 + Number(f[1])];
     if (k.length === 1) {
       var c = k.charCodeAt(0);
@@ -154,40 +158,50 @@ window['Module'] = Module;
     }
     // The browser's own shortcuts stay the browser's.
     if (e.ctrlKey || e.metaKey || e.altKey) return;
+    if (CONTROL_KEYS.hasOwnProperty(e.key)) {
+      e.preventDefault();
+      if (!e.repeat) control(CONTROL_KEYS[e.key]);
+      return;
+    }
     var codes = codesOf(e);
     if (!codes) return;
     e.preventDefault();
     push(codes);
   });
 
-  // A touch screen's keyboard types into the hidden field.
-  typing.addEventListener('input', function () {
-    var v = typing.value;
-    typing.value = '';
-    for (var i = 0; i < v.length; i++) {
-      var c = v.charCodeAt(i);
-      if (c >= 32 && c < 127) push([c]);
-    }
-  });
-
-  // On-screen keys: they act on the press and never take the focus.
-  var buttons = document.querySelectorAll('#keys button[data-key]');
-  for (var i = 0; i < buttons.length; i++) {
+  // On-screen keys and controls: they act on the press and never take the
+  // focus.
+  function onPress(b, act) {
+    b.tabIndex = -1;
+    b.addEventListener('pointerdown', function (e) {
+      e.preventDefault();
+      startAudio();
+      act();
+    });
+    // A keyboard's Enter or Space on a focused button (assistive tools).
+    b.addEventListener('click', function (e) {
+      if (e.detail === 0) act();
+    });
+  }
+  var keyButtons = document.querySelectorAll('#keys button[data-key]');
+  for (var i = 0; i < keyButtons.length; i++) {
     (function (b) {
       var codes = b.getAttribute('data-key').split(',').map(Number);
-      b.tabIndex = -1;
-      b.addEventListener('pointerdown', function (e) {
-        e.preventDefault();
-        startAudio();
-        push(codes);
-      });
-    })(buttons[i]);
+      onPress(b, function () { push(codes); });
+    })(keyButtons[i]);
   }
-  // A click, not a press: touch browsers show their keyboard only then.
-  $('typing-button').addEventListener('click', function () {
-    startAudio();
-    typing.focus();
-  });
+  var controlButtons = document.querySelectorAll('#tools button[data-control]');
+  for (var j = 0; j < controlButtons.length; j++) {
+    (function (b) {
+      var c = Number(b.getAttribute('data-control'));
+      onPress(b, function () {
+        // Before the program runs and after it ends, the sound button still
+        // keeps its setting.
+        if (c === SOUND && !running) showControls(paused, speed, !muted, helpOpen);
+        else control(c);
+      });
+    })(controlButtons[j]);
+  }
   view.addEventListener('pointerdown', function () { startAudio(); });
 
   // --- full screen ---
@@ -204,6 +218,15 @@ window['Module'] = Module;
     toggleFullscreen();
     fsButton.blur();
   });
+
+  // --- the hint: only what works here ---
+
+  var finePointer = window.matchMedia && window.matchMedia('(any-pointer: fine)').matches;
+  hint.textContent = finePointer
+    ? 'Keys: the letters and digits the screen names, Enter, Space, the arrows; ' +
+      'F1 help, F5 pause, F6/F7 slower/faster, F9 sound' +
+      (app.requestFullscreen ? ', F11 full screen.' : '.') + ' Or use the buttons.'
+    : 'Tap the buttons for the keys the screen names; Help lists them.';
 
   // --- the speaker ---
 
@@ -291,20 +314,61 @@ window['Module'] = Module;
 
   Module['qmAudioState'] = function () { return actx ? actx.state : 'none'; };
 
+  // --- what the controls show ---
+
+  var running = false, paused = false, speed = 4, pauseButton = $('pause'), helpButton = $('help');
   var muteButton = $('mute');
-  function showMute() {
-    muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
-    muteButton.textContent = muted ? 'Sound off' : 'Mute';
+  var SPEEDS = { 1: 'x1/4', 2: 'x1/2', 4: 'x1', 8: 'x2', 16: 'x4' };
+  Module['qmMuted'] = muted;
+
+  // The help panel's lines as a table of keys, headings and remarks.
+  var helpPanel = $('helppanel');
+  function showHelp(text) {
+    helpPanel.textContent = '';
+    var table = null;
+    text.split('\n').forEach(function (line, i) {
+      var row = /^  (\S.*?)\s{2,}(.*)$/.exec(line);
+      if (row) {
+        if (!table) table = helpPanel.appendChild(document.createElement('table'));
+        var tr = table.insertRow();
+        tr.insertCell().textContent = row[1];
+        tr.insertCell().textContent = row[2];
+        return;
+      }
+      table = null;
+      if (!line) return;
+      var p = helpPanel.appendChild(document.createElement(i === 0 ? 'h2' : 'p'));
+      p.textContent = line;
+    });
+    helpPanel.hidden = !text;
   }
-  muteButton.addEventListener('click', function () {
-    muted = !muted;
-    try { window.localStorage.setItem('qm-mute', muted ? '1' : '0'); } catch (e) {}
-    startAudio();
-    if (master) master.gain.setValueAtTime(muted ? 0 : VOLUME, actx.currentTime);
-    showMute();
-    muteButton.blur();
-  });
-  showMute();
+
+  function showControls(p, s, m, h) {
+    paused = p;
+    speed = s;
+    helpOpen = !!h;
+    if (typeof h === 'string') showHelp(h);
+    if (m !== muted) {
+      muted = m;
+      Module['qmMuted'] = muted;
+      try { window.localStorage.setItem('qm-mute', muted ? '1' : '0'); } catch (e) {}
+      if (master) master.gain.setValueAtTime(muted ? 0 : VOLUME, actx.currentTime);
+    }
+    muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
+    muteButton.textContent = muted ? 'Sound: off' : 'Sound: on';
+    pauseButton.setAttribute('aria-pressed', paused ? 'true' : 'false');
+    pauseButton.textContent = paused ? 'Resume' : 'Pause';
+    helpButton.setAttribute('aria-pressed', helpOpen ? 'true' : 'false');
+    var parts = [];
+    if (paused) parts.push('PAUSED');
+    if (speed !== 4) parts.push('Speed ' + SPEEDS[speed]);
+    mark.textContent = parts.join(' \u00b7 ');
+  }
+  Module['qmShowControls'] = function (p, s, m, h) {
+    running = true;
+    showControls(p, s, m, h);
+  };
+  showControls(false, 4, muted, '');
 
   // --- the program's text and its end ---
 
@@ -314,6 +378,8 @@ window['Module'] = Module;
   };
 
   Module['qmEnded'] = function (code, message) {
+    running = false;
+    showControls(false, 4, muted, '');
     statusLine.textContent = message || 'The program has ended.';
     var again = document.createElement('button');
     again.type = 'button';

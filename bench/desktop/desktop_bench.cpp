@@ -10,8 +10,15 @@
 //       Delay loops, and tour paths whose keys come from their scripts while
 //       the desktop back end paces and presents as it does for a user; then
 //       the process's peak resident memory.
+//   qm_desktop_bench --bare-loop SCALE
+//       the yardstick for the presentation's CPU use: a bare SDL2 program
+//       that uploads a full 640 x 480 frame and presents it, scaled to a
+//       window of 640*SCALE x 480*SCALE, 60 times a second until it is
+//       ended (SDL's software renderer where there is no GPU, as SDL picks).
 //
 // Output: one "name value..." line per figure.
+#include <SDL.h>
+#include <glob.h>
 #include <time.h>
 
 #include <chrono>
@@ -24,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/crt.h"
 #include "platform/desktop/desktop_backend.h"
@@ -144,7 +152,8 @@ void PrintPaced(const std::string& name, double nominal_ms, double wall_ms) {
 
 // Delay loops inside the program's graphics mode: nominal time is the sum
 // of the delays and the drawing's charged cost.
-void DelayLoop(DesktopBackend& desktop, const std::string& name, const std::function<void()>& body) {
+// At a speed other than x1 the nominal time is the virtual time over the speed.
+void DelayLoop(DesktopBackend& desktop, const std::string& name, const std::function<void()>& body, double speed = 1) {
   ScriptedDesktop b(desktop, "", Adapter::VGA);
   Runtime rt(b, {});
   double t0 = 0;
@@ -160,10 +169,17 @@ void DelayLoop(DesktopBackend& desktop, const std::string& name, const std::func
     v0 = Runtime::current().now_us() - v0;
   });
   (void)r;
-  PrintPaced(name, static_cast<double>(v0) / 1e3, (SteadyS() - t0) * 1e3);
+  PrintPaced(name, static_cast<double>(v0) / 1e3 / speed, (SteadyS() - t0) * 1e3);
 }
 
-int Paced() {
+constexpr const char* kDelaySequence = "Delay(50) x 40, Delay(500) x 2, Delay(1000) x 2";
+void DelaySequence() {
+  for (int i = 0; i < 40; ++i) Delay(50);
+  for (int i = 0; i < 2; ++i) Delay(500);
+  for (int i = 0; i < 2; ++i) Delay(1000);
+}
+
+void Paced() {
   DesktopBackend desktop(Window());
   DelayLoop(desktop, "Delay(1) x 2000", [] {
     for (int i = 0; i < 2000; ++i) Delay(1);
@@ -175,11 +191,7 @@ int Paced() {
       Delay(10);
     }
   });
-  DelayLoop(desktop, "Delay(50) x 40, Delay(500) x 2, Delay(1000) x 2", [] {
-    for (int i = 0; i < 40; ++i) Delay(50);
-    for (int i = 0; i < 2; ++i) Delay(500);
-    for (int i = 0; i < 2; ++i) Delay(1000);
-  });
+  DelayLoop(desktop, kDelaySequence, DelaySequence);
   for (const campaign::TourPath& p : campaign::Tour()) {
     if (p.name != "A4 mystery" && p.name != "A2 waves and plate" && p.name != "B2 difficult fight") continue;
     ScriptedDesktop b(desktop, p.keys, p.adapter);
@@ -188,15 +200,65 @@ int Paced() {
     const double wall_ms = (SteadyS() - b.opened_s) * 1e3;
     PrintPaced("tour: " + p.name, static_cast<double>(r.now_us - b.opened_us) / 1e3, wall_ms);
   }
+}
+
+// F7 twice: every paced wait takes a quarter of its time.
+void PacedFast() {
+  DesktopOptions o = Window();
+  o.speed = 16;
+  DesktopBackend fast(o);
+  DelayLoop(fast, "at x4, the Delay(50), (500), (1000) sequence", DelaySequence, 4);
+}
+
+int PacedAll() {
+  Paced();
+  PacedFast();
   std::printf("peak_rss_kb %ld\n", PeakRssKb());
   return 0;
+}
+
+int BareLoop(int scale) {
+  glob_t g{};
+  const bool gpu = ::glob("/dev/dri/renderD*", 0, nullptr, &g) == 0 && g.gl_pathc > 0;
+  ::globfree(&g);
+  if (!gpu) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::cerr << "qm_desktop_bench: " << SDL_GetError() << '\n';
+    return 1;
+  }
+  SDL_Window* w = SDL_CreateWindow("bare loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                                   480 * scale, 0);
+  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+  SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
+  if (!t) {
+    std::cerr << "qm_desktop_bench: " << SDL_GetError() << '\n';
+    return 1;
+  }
+  std::vector<std::uint32_t> px(640 * 480);
+  const std::uint64_t f = SDL_GetPerformanceFrequency();
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  for (std::uint32_t n = 0;; ++n) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+      if (ev.type == SDL_QUIT) return 0;
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | ((static_cast<std::uint32_t>(i) + n) & 0xFF);
+    SDL_UpdateTexture(t, nullptr, px.data(), 640 * 4);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    SDL_RenderPresent(r);
+    // The next of 60 frames a second.
+    const double next = static_cast<double>(n + 1) / 60.0;
+    const double now = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(f);
+    if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--bare-loop") == 0) return BareLoop(std::stoi(argv[2]));
   if (argc == 3 && std::strcmp(argv[1], "--startup") == 0) return Startup(std::stoll(argv[2]));
-  if (argc == 2 && std::strcmp(argv[1], "--paced") == 0) return Paced();
-  std::cerr << "usage: qm_desktop_bench --startup LAUNCH_NS | --paced\n";
+  if (argc == 2 && std::strcmp(argv[1], "--paced") == 0) return PacedAll();
+  std::cerr << "usage: qm_desktop_bench --startup LAUNCH_NS | --paced | --bare-loop SCALE\n";
   return 2;
 }

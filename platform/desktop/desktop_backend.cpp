@@ -16,9 +16,13 @@
 #include <ctime>
 #include <deque>
 #include <iostream>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/controls.h"
+#include "platform/desktop/frame_scaler.h"
 #include "platform/desktop/speaker.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/output/output_file.h"
@@ -64,7 +68,9 @@ int extended_scan(SDL_Scancode sc, Uint16 mod) {
     case SDL_SCANCODE_DELETE: return 83;
     default: break;
   }
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 59 + (sc - SDL_SCANCODE_F1);
+  // F1 and F5 to F9 are the back end's controls.
+  if (sc >= SDL_SCANCODE_F2 && sc <= SDL_SCANCODE_F4) return 59 + (sc - SDL_SCANCODE_F1);
+  if (sc == SDL_SCANCODE_F10) return 68;
   // With Num Lock on the keypad types digits, which arrive as text input.
   if (mod & KMOD_NUM) return 0;
   switch (sc) {
@@ -80,6 +86,37 @@ int extended_scan(SDL_Scancode sc, Uint16 mod) {
     case SDL_SCANCODE_KP_PERIOD: return 83;
     default: return 0;
   }
+}
+
+// The controls around the program (F1, F5 to F9, Pause).
+std::optional<Control> control_of(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_F1: return Control::Help;
+    case SDL_SCANCODE_F5:
+    case SDL_SCANCODE_PAUSE: return Control::Pause;
+    case SDL_SCANCODE_F6: return Control::Slower;
+    case SDL_SCANCODE_F7: return Control::Faster;
+    case SDL_SCANCODE_F8: return Control::NormalSpeed;
+    case SDL_SCANCODE_F9: return Control::Sound;
+    default: return std::nullopt;
+  }
+}
+
+// Keys that close the help panel: all but the modifiers and lock keys.
+bool is_modifier(SDL_Scancode sc) {
+  return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_CAPSLOCK ||
+         sc == SDL_SCANCODE_NUMLOCKCLEAR || sc == SDL_SCANCODE_SCROLLLOCK || sc == SDL_SCANCODE_MODE;
+}
+
+// Whether the pixels of a window format are 32 bits with 8-bit channels,
+// as FrameScaler writes them.
+bool packed_8bit(Uint32 format) {
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) return false;
+  for (Uint32 m : {r, g, b})
+    if (m != 0xFFu && m != 0xFF00u && m != 0xFF0000u && m != 0xFF000000u) return false;
+  return true;
 }
 
 // Keys that give a control character and no text input.
@@ -206,7 +243,9 @@ class SignalWatch {
 
 }  // namespace
 
-struct DesktopBackend::Impl {
+struct DesktopBackend::Impl final : PacingHost {
+  explicit Impl(const DesktopOptions& o) : opt(o), controls(pace, o.speed, o.mute) {}
+
   SignalWatch signals;  // first in, last out: SDL is still up while its thread posts
   DesktopOptions opt;
   bool video = false;
@@ -214,6 +253,14 @@ struct DesktopBackend::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* frame_tex = nullptr;  // the screen, one texel per pixel
   SDL_Texture* big_tex = nullptr;    // the screen blown up by whole factors, for smooth non-integer scaling
+  // Without a GPU the window's own surface, written row by row where the
+  // screen changed: a software renderer would scale the whole frame each time.
+  bool use_surface = false;
+  SDL_Surface* surface = nullptr;  // the window surface the last present wrote
+  int surface_w = 0, surface_h = 0;
+  FrameScaler scaler;
+  std::vector<std::uint8_t> help_store;  // the help panel's pixels
+  Frame help_frame;
   int tex_w = 0, tex_h = 0, big_w = 0, big_h = 0;
   bool fullscreen = false;
   int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
@@ -226,35 +273,49 @@ struct DesktopBackend::Impl {
   // Real time, in us since start: the clock that virtual time is paced against.
   std::int64_t t0 = steady_us();
   Pacer pace;
+  Controls controls;
   std::int64_t last_poll_pump = -kPollPumpUs;
+  bool swallow_text = false;  // the key that closed the help panel may still bring its text
 
   std::deque<std::uint8_t> keys;
 
   Speaker speaker;
   bool audio_tried = false;
+  int program_hz = 0;  // the tone the program asked for; silent while muted or held
 
-  std::int64_t elapsed() const { return steady_us() - t0; }
+  std::int64_t elapsed() const override { return steady_us() - t0; }
 
   ~Impl() { close_window(); }
 
   void open_audio() {
-    if (audio_tried || opt.mute) return;
+    if (audio_tried || controls.muted()) return;
     audio_tried = true;
     std::string error;
     if (!speaker.open(&error)) say("no audio device (" + error + "); running without sound");
   }
 
   bool create_window() {
-    int scale = opt.scale;
-    if (scale <= 0) {
-      scale = 1;
-      SDL_Rect usable;
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        // Room for the window's title bar as well.
-        scale = std::max(1, std::min(usable.w / kUnitW, (usable.h - 40) / kUnitH));
-      }
+    // The largest whole scale that fits the desktop, with room for the
+    // window's title bar; a larger --scale is cut down to it.
+    SDL_Rect usable{0, 0, kUnitW, kUnitH + 40};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int fits = std::max(1, std::min(usable.w / kUnitW, (usable.h - 40) / kUnitH));
+    int scale = opt.scale > 0 ? opt.scale : fits;
+    if (known && opt.scale > fits) {
+      say("--scale " + std::to_string(opt.scale) + " does not fit the desktop (" + std::to_string(usable.w) + "x" +
+          std::to_string(usable.h) + "); using --scale " + std::to_string(fits));
+      scale = fits;
     }
-    if (!have_gpu()) {
+    const int w = kUnitW * scale, h = kUnitH * scale;
+    // A window larger than a small screen is put at its top left corner, not
+    // centred off its edges.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (known && (w > usable.w || h > usable.h)) {
+      x = usable.x;
+      y = usable.y;
+    }
+    const bool gpu = have_gpu();
+    if (!gpu) {
       // SDL's software renderer, and a window surface that does not probe
       // OpenGL either; SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in
       // the environment still decide.
@@ -263,16 +324,23 @@ struct DesktopBackend::Impl {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("QUANTAMIRAGE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kUnitW * scale,
-                              kUnitH * scale, flags);
+    window = SDL_CreateWindow(title().c_str(), x, y, w, h, flags);
     if (!window) {
       say(std::string("cannot open a window: ") + SDL_GetError());
       return false;
     }
     fullscreen = opt.fullscreen;
-    windowed_w = kUnitW * scale;
-    windowed_h = kUnitH * scale;
+    windowed_w = w;
+    windowed_h = h;
     SDL_SetWindowMinimumSize(window, kUnitW / 2, kUnitH / 2);
+    // Without a GPU, and unless a render driver is asked for, the window
+    // surface; its pixels must be in a layout FrameScaler writes.
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    use_surface = !gpu && !(driver && *driver) && packed_8bit(SDL_GetWindowPixelFormat(window));
+    if (use_surface) {
+      SDL_StartTextInput();
+      return true;
+    }
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -284,6 +352,8 @@ struct DesktopBackend::Impl {
     SDL_StartTextInput();
     return true;
   }
+
+  std::string title() const { return "QUANTAMIRAGE" + controls.mark(); }
 
   void destroy_textures() {
     if (frame_tex) SDL_DestroyTexture(frame_tex);
@@ -299,6 +369,8 @@ struct DesktopBackend::Impl {
     if (window) SDL_DestroyWindow(window);
     renderer = nullptr;
     window = nullptr;
+    surface = nullptr;
+    use_surface = false;
     shown.forget();
   }
 
@@ -308,7 +380,7 @@ struct DesktopBackend::Impl {
   // them when the size or the colours changed.
   void changed_rows(const Frame& f, int& y0, int& y1) const {
     shown.changed_rows(f, y0, y1);
-    if (!frame_tex) {
+    if (use_surface ? !surface : !frame_tex) {
       y0 = 0;
       y1 = f.pixels ? f.height : 0;
     }
@@ -316,7 +388,12 @@ struct DesktopBackend::Impl {
 
   // Shows f; only its rows [y0, y1) are new.
   void present(const Frame& f, int y0, int y1) {
+    const bool all = force_present;
     force_present = false;
+    if (use_surface) {
+      present_on_surface(f, y0, y1, all);
+      return;
+    }
     if (!renderer) return;
     const bool have = f.width > 0 && f.height > 0 && f.pixels;
     if (have) {
@@ -362,6 +439,51 @@ struct DesktopBackend::Impl {
     SDL_RenderPresent(renderer);
   }
 
+  // Writes the rows [y0, y1) of f, scaled, into the window surface and
+  // shows only the window rows they cover; `all`: the whole window.
+  void present_on_surface(const Frame& f, int y0, int y1, bool all) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s) {
+      surface = nullptr;
+      shown.forget();
+      return;
+    }
+    if (s != surface || s->w != surface_w || s->h != surface_h) all = true;
+    surface = s;
+    surface_w = s->w;
+    surface_h = s->h;
+    const bool have = f.width > 0 && f.height > 0 && f.pixels;
+    const SDL_Rect dst = letterbox(s->w, s->h);
+    if (have && scaler.layout(f.width, f.height, dst.w, dst.h)) all = true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    int d0 = 0, d1 = 0;
+    if (have) {
+      if (all) {
+        y0 = 0;
+        y1 = f.height;
+      }
+      std::array<std::uint32_t, 16> lut;
+      for (std::size_t i = 0; i < lut.size(); ++i)
+        lut[i] = SDL_MapRGB(s->format, f.rgb[i] >> 16 & 0xFF, f.rgb[i] >> 8 & 0xFF, f.rgb[i] & 0xFF);
+      scaler.out_rows(y0, y1, d0, d1);
+      const std::size_t pitch = static_cast<std::size_t>(s->pitch) / 4;
+      auto* origin = static_cast<std::uint32_t*>(s->pixels) + static_cast<std::size_t>(dst.y) * pitch +
+                     static_cast<std::size_t>(dst.x);
+      scaler.draw(f, lut, d0, d1, origin, pitch);
+      shown.shown(f, y0, y1);
+    } else {
+      shown.forget();
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (all) {
+      SDL_UpdateWindowSurface(window);
+    } else if (d1 > d0) {
+      const SDL_Rect rows{dst.x, dst.y + d0, dst.w, d1 - d0};
+      SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+    }
+  }
+
   // Scales the screen by whole factors to at least the destination's size,
   // so that the final, smooth scaling only blends at pixel edges.
   bool blow_up(const SDL_Rect& dst) {
@@ -382,8 +504,12 @@ struct DesktopBackend::Impl {
     return true;
   }
 
-  void present_if_changed(const Frame& f) {
+  // The frame the window shows: the program's screen, or the help panel over it.
+  const Frame& showing(const Frame& f) const { return controls.help() ? help_frame : f; }
+
+  void present_if_changed(const Frame& program_frame) {
     if (!window) return;
+    const Frame& f = showing(program_frame);
     int y0, y1;
     changed_rows(f, y0, y1);
     if (force_present || y1 > y0) present(f, y0, y1);
@@ -445,6 +571,16 @@ struct DesktopBackend::Impl {
     const SDL_Scancode sc = k.keysym.scancode;
     const Uint16 mod = k.keysym.mod;
     const bool alt = (mod & KMOD_ALT) != 0;
+    swallow_text = false;
+    if (alt && sc == SDL_SCANCODE_F4) throw Stop{Stop::Closed};
+    if (const std::optional<Control> c = control_of(sc)) {
+      if (!k.repeat) controls.apply(*c, elapsed());
+      return;
+    }
+    if (!is_modifier(sc) && controls.other_key(elapsed())) {
+      swallow_text = true;
+      return;
+    }
     if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
       if (!k.repeat) toggle_fullscreen();
       return;
@@ -453,7 +589,6 @@ struct DesktopBackend::Impl {
       if (!k.repeat) screenshot(f);
       return;
     }
-    if (alt && sc == SDL_SCANCODE_F4) throw Stop{Stop::Closed};
     if (const int code = control_code(sc); code >= 0) {
       push_key(static_cast<std::uint8_t>(code));
     } else if (const int scan = extended_scan(sc, mod)) {
@@ -462,6 +597,10 @@ struct DesktopBackend::Impl {
   }
 
   void on_text(const char* text) {
+    if (swallow_text) {
+      swallow_text = false;
+      return;
+    }
     // Printable ASCII only; other characters have no code the program reads.
     for (const char* p = text; *p; ++p) {
       const auto c = static_cast<unsigned char>(*p);
@@ -498,61 +637,72 @@ struct DesktopBackend::Impl {
   void pump(const Frame& f) {
     if (SignalWatch::signalled()) throw Stop{Stop::Closed};
     SDL_PumpEvents();
+    take_events(f);
+  }
+
+  // Takes the events already pumped.
+  void take_events(const Frame& f) {
+    if (SignalWatch::signalled()) throw Stop{Stop::Closed};
     SDL_Event ev;
     while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(f, ev);
+    if (controls.take_changed()) show_controls(f);
     if (force_present) present_if_changed(f);
+  }
+
+  // Shows the controls' state: the window title, the help panel, the sound.
+  void show_controls(const Frame& f) {
+    if (window) SDL_SetWindowTitle(window, title().c_str());
+    if (controls.help()) help_frame = draw_help_panel(f, controls.help_lines(true), help_store);
+    force_present = true;
+    sound();
+  }
+
+  // The program's tone, unless muted or held.
+  void sound() {
+    const int hz = controls.muted() || controls.held() ? 0 : program_hz;
+    if (hz > 0) open_audio();
+    speaker.set(hz);
   }
 
   // Waits up to ms for an event, then takes every pending one.
   void wait_event(const Frame& f, int ms) {
     SDL_Event ev;
+    // The wait pumps the window system's events before it returns.
     const int got = SDL_WaitEventTimeout(&ev, ms);
     if (got) handle(f, ev);
-    pump(f);
+    take_events(f);
   }
 
-  // Pumps events and presents a changed screen.
-  void tick(const Frame& f, std::int64_t e) {
-    pace.ticked(e);
+  // --- pacing (the loop is the Pacer's) ---
+
+  void tick(const Frame& f) override {
     pump(f);
     present_if_changed(f);
   }
 
-  // --- pacing ---
-
-  void sync(const Frame& f, std::int64_t now) {
-    const std::int64_t e = elapsed();
-    const std::int64_t ahead = pace.sync(now, e);
-    if (pace.tick_due(e)) tick(f, e);
-    if (Pacer::worth_sleeping(ahead)) sleep_until(f, now);
+  void wait(const Frame& f, std::int64_t us) override {
+    const int ms = static_cast<int>(std::clamp<std::int64_t>(us / 1000, 1, kSignalCheckMs));
+    if (!window) {
+      SDL_Delay(static_cast<Uint32>(std::min(ms, 50)));
+      pump(f);
+      return;
+    }
+    // A wait shorter than a frame only sleeps: events are taken at the frame
+    // ticks, and asking the window system for them between every few
+    // drawing calls would cost more than the drawing.
+    if (us < Pacer::kFrameUs && !pace.paused()) {
+      SDL_Delay(static_cast<Uint32>(ms));
+      return;
+    }
+    wait_event(f, ms);
   }
 
-  // Sleeps, waiting for events, until the real clock reaches virtual time now.
-  void sleep_until(const Frame& f, std::int64_t now) {
-    bool presented = false;
-    for (;;) {
-      const std::int64_t e = elapsed();
-      const std::int64_t left = pace.left(now, e);
-      if (!Pacer::worth_sleeping(left)) return;
-      if (!window) {
-        SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(left / 1000, 50)));
-        pump(f);
-        continue;
-      }
-      std::int64_t wait = left;
-      if (!presented) {
-        // The screen cannot change while the program sleeps: show it at the
-        // next frame tick, then only events wake the wait.
-        const std::int64_t to_tick = pace.to_tick(e);
-        if (to_tick <= 0) {
-          tick(f, e);
-          presented = true;
-          continue;
-        }
-        wait = std::min(wait, to_tick);
-      }
-      wait_event(f, static_cast<int>(std::max<std::int64_t>(1, wait / 1000)));
-    }
+  // While the run is held, keys wait: the program neither reads nor sees them.
+  void hold(const Frame& f) {
+    if (!pace.paused()) return;
+    present_if_changed(f);
+    speaker.suspend_if_idle();
+    pace.hold(*this, f);
   }
 
   // --- standard input, without a window ---
@@ -583,8 +733,7 @@ struct DesktopBackend::Impl {
   }
 };
 
-DesktopBackend::DesktopBackend(const DesktopOptions& options) : impl_(std::make_unique<Impl>()) {
-  impl_->opt = options;
+DesktopBackend::DesktopBackend(const DesktopOptions& options) : impl_(std::make_unique<Impl>(options)) {
   // The quit signals are the SignalWatch's, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, impl_->signals.active() ? "1" : "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -615,7 +764,7 @@ bool DesktopBackend::open_display(int width, int height) {
 
 void DesktopBackend::close_display() { impl_->close_window(); }
 
-void DesktopBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(frame, now_us); }
+void DesktopBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->pace.run_sync(*impl_, frame, now_us); }
 
 bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t) {
   Impl& s = *impl_;
@@ -624,6 +773,7 @@ bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t) {
     s.last_poll_pump = e;
     s.pump(frame);
   }
+  s.hold(frame);
   return !s.keys.empty();
 }
 
@@ -637,10 +787,11 @@ std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) 
     key = c == '\n' ? 13 : static_cast<std::uint8_t>(c);
   } else {
     s.pump(frame);
+    s.hold(frame);
     if (s.keys.empty()) {
       s.present_if_changed(frame);
       s.pace.ticked(s.elapsed());
-      while (s.keys.empty()) {
+      while (s.keys.empty() || s.pace.paused()) {
         const std::int64_t idle = s.speaker.idle_in_us();
         if (idle == 0) s.speaker.suspend_if_idle();
         // Even idle, the wait wakes once a second (signals wake it at once).
@@ -667,9 +818,11 @@ std::string DesktopBackend::read_line(const Frame& frame, std::int64_t& now_us, 
 
 void DesktopBackend::speaker(int hz) {
   Impl& s = *impl_;
-  if (hz > 0) s.open_audio();
-  s.speaker.set(hz);
+  s.program_hz = std::max(hz, 0);
+  s.sound();
 }
+
+void DesktopBackend::set_extra_help(std::vector<std::string> lines) { impl_->controls.set_extra_help(std::move(lines)); }
 
 void DesktopBackend::write_stdout(std::string_view line) { std::cout << line << '\n' << std::flush; }
 

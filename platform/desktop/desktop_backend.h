@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -14,6 +16,7 @@ struct DesktopOptions {
   int scale = 0;                   // window of 640*scale x 480*scale; 0: the largest that fits
   bool fullscreen = false;
   bool mute = false;
+  int speed = 4;  // in quarters of the normal pace (platform/controls.h)
 };
 
 class DesktopBackend final : public Backend {
@@ -33,6 +36,9 @@ class DesktopBackend final : public Backend {
   std::string read_line(const Frame& frame, std::int64_t& now_us, bool display_open) override;
   void speaker(int hz) override;
   void write_stdout(std::string_view line) override;
+
+  // Lines the help panel (F1) shows after the keys, such as a chapter list.
+  void set_extra_help(std::vector<std::string> lines);
 
   struct Impl;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/pacer.h"
 
 // The page's side of the seam. Everything the page and this file share goes
@@ -15,6 +16,11 @@
 //   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1)
 //   qmKeys: key codes typed, oldest first; qmWake(): set while a read waits
 //   qmTone(hz), qmStdout(line), qmEnded(code, message)
+//   qmControls: controls pressed (platform/controls.h's Control, 6 for another
+//   key while the help panel is open), oldest first
+//   qmShowControls(paused, speed, muted, help): the controls' state to show;
+//   help is the help panel's lines (one per line) while it is open, else ""
+//   qmMuted: whether the sound starts off
 //   qmWaitingForKey, qmKeysRead, qmFirstWaitMs, qmSoundLog: the run's state,
 //   for the page and for tests.
 
@@ -75,11 +81,27 @@ EM_ASYNC_JS(void, qm_js_yield, (), {
   });
 });
 
-EM_JS(void, qm_js_speaker, (int hz), {
+// The program's Sound and NoSound calls, for tests.
+EM_JS(void, qm_js_sound_log, (int hz), {
   var log = Module["qmSoundLog"];
   if (!log) log = Module["qmSoundLog"] = [];
   log.push([performance.now(), hz]);
+});
+
+EM_JS(void, qm_js_tone, (int hz), {
   if (Module["qmTone"]) Module["qmTone"](hz);
+});
+
+EM_JS(int, qm_js_take_control, (), {
+  var q = Module["qmControls"];
+  if (!q || !q.length) return -1;
+  return q.shift();
+});
+
+EM_JS(int, qm_js_muted_at_start, (), { return Module["qmMuted"] ? 1 : 0; });
+
+EM_JS(void, qm_js_show_controls, (int paused, int speed, int muted, const char* help), {
+  if (Module["qmShowControls"]) Module["qmShowControls"](!!paused, speed, !!muted, UTF8ToString(help));
 });
 
 EM_JS(void, qm_js_stdout, (const char* s), {
@@ -108,12 +130,15 @@ namespace {
 
 constexpr int kKeyWaitMs = 1000;            // a key wait looks again at least this often
 constexpr int kMaxSleepMs = 250;            // one sleep at most
+constexpr int kOtherKey = 6;                // the page's code for a key that closes the help panel
 
 std::int64_t real_us() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
 }  // namespace
 
-struct WebBackend::Impl {
+struct WebBackend::Impl final : PacingHost {
+  explicit Impl(const WebOptions& o) : opt(o), controls(pace, o.speed, qm_js_muted_at_start() != 0) {}
+
   WebOptions opt;
   bool display = false;
 
@@ -125,8 +150,40 @@ struct WebBackend::Impl {
   // Real time, in us since start: the clock that virtual time is paced against.
   std::int64_t t0 = real_us();
   Pacer pace;
+  Controls controls;
+  int program_hz = 0;  // the tone the program asked for; silent while muted or held
 
-  std::int64_t elapsed() const { return real_us() - t0; }
+  std::int64_t elapsed() const override { return real_us() - t0; }
+
+  // --- controls ---
+
+  // Takes the controls pressed on the page and shows what they changed.
+  void take_controls(const Frame& f) {
+    for (int c; (c = qm_js_take_control()) >= 0;) {
+      if (c == kOtherKey) {
+        controls.other_key(elapsed());
+      } else if (c <= static_cast<int>(Control::Sound)) {
+        controls.apply(static_cast<Control>(c), elapsed());
+      }
+    }
+    if (!controls.take_changed()) return;
+    // The page draws the help panel over the canvas as text, legible at any
+    // size of the canvas.
+    std::string help;
+    if (controls.help())
+      for (const std::string& line : controls.help_lines(false)) help += line + "\n";
+    qm_js_show_controls(controls.paused(), controls.speed(), controls.muted(), help.c_str());
+    sound();
+    present_if_changed(f);
+  }
+
+  void sound() { qm_js_tone(controls.muted() || controls.held() ? 0 : program_hz); }
+
+  // While the run is held, keys wait: the program neither reads nor sees them.
+  void hold(const Frame& f) {
+    take_controls(f);
+    pace.hold(*this, f);
+  }
 
   // --- presenting ---
 
@@ -159,51 +216,29 @@ struct WebBackend::Impl {
     if (force_present || y1 > y0) present(f, y0, y1);
   }
 
+  // --- pacing (the loop is the Pacer's) ---
+
   // Presents a changed screen and gives the browser its turn.
-  void tick(const Frame& f, std::int64_t e) {
-    pace.ticked(e);
+  void tick(const Frame& f) override {
     present_if_changed(f);
     qm_js_yield();
+    take_controls(f);
   }
 
-  // --- pacing ---
-
-  void sync(const Frame& f, std::int64_t now) {
-    const std::int64_t e = elapsed();
-    const std::int64_t ahead = pace.sync(now, e);
-    if (pace.tick_due(e)) tick(f, e);
-    if (Pacer::worth_sleeping(ahead)) sleep_until(f, now);
-  }
-
-  // Sleeps, with the browser free, until the real clock reaches virtual time now.
-  void sleep_until(const Frame& f, std::int64_t now) {
-    bool presented = false;
-    for (;;) {
-      const std::int64_t e = elapsed();
-      const std::int64_t left = pace.left(now, e);
-      if (!Pacer::worth_sleeping(left)) return;
-      std::int64_t wait = left;
-      if (!presented) {
-        // The screen cannot change while the program sleeps: show it at the
-        // next frame tick, then sleep through.
-        const std::int64_t to_tick = pace.to_tick(e);
-        if (to_tick <= 0) {
-          pace.ticked(e);
-          present_if_changed(f);
-          presented = true;
-          continue;
-        }
-        wait = std::min(wait, to_tick);
-      }
-      const std::int64_t ms = std::clamp<std::int64_t>(wait / 1000, 1, kMaxSleepMs);
+  // Sleeps with the browser free; held, until a control (or a key) wakes it.
+  void wait(const Frame& f, std::int64_t us) override {
+    const std::int64_t ms = std::clamp<std::int64_t>(us / 1000, 1, pace.paused() ? kKeyWaitMs : kMaxSleepMs);
+    if (pace.paused()) {
+      qm_js_wait_key(static_cast<int>(ms));
+    } else {
       emscripten_sleep(static_cast<unsigned>(ms));
     }
+    take_controls(f);
   }
+
 };
 
-WebBackend::WebBackend(const WebOptions& options) : impl_(std::make_unique<Impl>()) {
-  impl_->opt = options;
-}
+WebBackend::WebBackend(const WebOptions& options) : impl_(std::make_unique<Impl>(options)) {}
 
 WebBackend::~WebBackend() = default;
 
@@ -227,17 +262,24 @@ void WebBackend::close_display() {
   qm_js_close_display();
 }
 
-void WebBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(frame, now_us); }
+void WebBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->pace.run_sync(*impl_, frame, now_us); }
 
-bool WebBackend::key_waiting(const Frame&, std::int64_t) { return qm_js_keys_pending() > 0; }
+bool WebBackend::key_waiting(const Frame& frame, std::int64_t) {
+  impl_->hold(frame);
+  return qm_js_keys_pending() > 0;
+}
 
 std::uint8_t WebBackend::read_key(const Frame& frame, std::int64_t& now_us) {
   Impl& s = *impl_;
-  if (qm_js_keys_pending() == 0) {
+  s.hold(frame);
+  if (qm_js_keys_pending() == 0 || s.pace.paused()) {
     s.present_if_changed(frame);
     s.pace.ticked(s.elapsed());
     qm_js_set_waiting(1);
-    while (qm_js_keys_pending() == 0) qm_js_wait_key(kKeyWaitMs);
+    while (qm_js_keys_pending() == 0 || s.pace.paused()) {
+      qm_js_wait_key(kKeyWaitMs);
+      s.take_controls(frame);
+    }
     qm_js_set_waiting(0);
   }
   const int key = qm_js_take_key();
@@ -251,7 +293,14 @@ std::string WebBackend::read_line(const Frame& frame, std::int64_t& now_us, bool
   return read_line_from_keys(*this, frame, now_us);
 }
 
-void WebBackend::speaker(int hz) { qm_js_speaker(hz < 0 ? 0 : hz); }
+void WebBackend::speaker(int hz) {
+  Impl& s = *impl_;
+  s.program_hz = hz < 0 ? 0 : hz;
+  qm_js_sound_log(s.program_hz);
+  s.sound();
+}
+
+void WebBackend::set_extra_help(std::vector<std::string> lines) { impl_->controls.set_extra_help(std::move(lines)); }
 
 void WebBackend::write_stdout(std::string_view line) { qm_js_stdout(std::string(line).c_str()); }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -15,6 +16,7 @@ namespace qm {
 
 struct WebOptions {
   Adapter adapter = Adapter::VGA;  // what detection finds
+  int speed = 4;                   // in quarters of the normal pace (platform/controls.h)
 };
 
 class WebBackend final : public Backend {
@@ -33,6 +35,9 @@ class WebBackend final : public Backend {
   std::string read_line(const Frame& frame, std::int64_t& now_us, bool display_open) override;
   void speaker(int hz) override;
   void write_stdout(std::string_view line) override;
+
+  // Lines the help panel (F1) shows after the keys, such as a chapter list.
+  void set_extra_help(std::vector<std::string> lines);
 
   struct Impl;
 

@@ -121,30 +121,24 @@ describe('adapters', () => {
         return { w: r.width, h: r.height };
       });
       assert.equal(box.w * 3, box.h * 4);
-      assert.equal(box.w % 640, 0, 'a whole scale');
       assert.deepEqual(errors, []);
       await page.close();
     });
   }
 
-  test('the visible canvas shows the frame (VGA at a whole scale)', async () => {
+  test('the visible canvas is the frame, scaled with crisp pixels', async () => {
     const { page } = await openPage(browser, server);
     await waitIdle(page, 0, 30000);
-    const same = await page.evaluate(() => {
-      const f = Module['qmFrameCanvas'], v = document.getElementById('screen');
-      const s = v.width / f.width;
-      const a = f.getContext('2d').getImageData(0, 0, f.width, f.height).data;
-      const b = v.getContext('2d').getImageData(0, 0, v.width, v.height).data;
+    const got = await page.evaluate(() => {
+      const v = document.getElementById('screen');
+      const d = v.getContext('2d').getImageData(0, 0, v.width, v.height).data;
       let lit = 0;
-      for (let y = 0; y < f.height; ++y)
-        for (let x = 0; x < f.width; ++x) {
-          const i = (y * f.width + x) * 4, j = (y * s * v.width + x * s) * 4;
-          if (a[i] !== b[j] || a[i + 1] !== b[j + 1] || a[i + 2] !== b[j + 2]) return -1;
-          lit += a[i] + a[i + 1] + a[i + 2] > 0;
-        }
-      return lit;
+      for (let i = 0; i < d.length; i += 4) lit += d[i] + d[i + 1] + d[i + 2] > 0;
+      return { same: Module['qmFrameCanvas'] === v, w: v.width, h: v.height, lit,
+               rendering: getComputedStyle(v).imageRendering };
     });
-    assert.ok(same > 0, 'the visible canvas equals the frame and is not black');
+    assert.ok(got.same && got.w === 640 && got.h === 480 && got.lit > 0, JSON.stringify(got));
+    assert.match(got.rendering, /pixelated|crisp-edges/);
     await page.close();
   });
 });
@@ -169,8 +163,11 @@ describe('keys', () => {
       ['Escape', [27]], ['Backspace', [8]], ['Tab', [9]],
       ['ArrowUp', [0, 72]], ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]], ['ArrowRight', [0, 77]],
       ['Home', [0, 71]], ['End', [0, 79]], ['PageUp', [0, 73]], ['PageDown', [0, 81]],
-      ['Insert', [0, 82]], ['Delete', [0, 83]], ['F1', [0, 59]], ['F10', [0, 68]],
+      ['Insert', [0, 82]], ['Delete', [0, 83]], ['F2', [0, 60]], ['F10', [0, 68]],
       ['Control+r', []], ['Alt+a', []], ['Shift', []], ['F12', []],
+      // The controls are the page's: the program never sees them.
+      ['F5', []], ['F5', []], ['F6', []], ['F7', []], ['F8', []], ['F9', []], ['F9', []], ['Pause', []],
+      ['Pause', []],
     ];
     let read = 0;
     for (const [press, codes] of cases) {
@@ -208,23 +205,161 @@ describe('keys', () => {
         const r = document.getElementById('screen').getBoundingClientRect();
         return { full: document.fullscreenElement !== null, w: r.width, h: r.height };
       });
-    assert.deepEqual(await screen(), { full: false, w: 640, h: 480 });
+    const windowed = await screen();
+    assert.ok(!windowed.full && windowed.w * 3 === windowed.h * 4, JSON.stringify(windowed));
     // Full screen: the largest 4:3 screen that fits beside the buttons.
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null);
     const full = await screen();
-    assert.ok(full.w > 640 && Math.abs(full.w * 3 - full.h * 4) < 4, JSON.stringify(full));
+    assert.ok(full.w >= windowed.w && full.w * 3 === full.h * 4, JSON.stringify(full));
     await page.keyboard.press('F11');
-    // Back in the page at the whole scale.
+    // Back in the page at its size before.
     await page.waitForFunction(
-      () => document.fullscreenElement === null && document.getElementById('screen').style.width === '640px');
-    assert.deepEqual(await screen(), { full: false, w: 640, h: 480 });
+      (w) => document.fullscreenElement === null && document.getElementById('screen').style.width === w + 'px',
+      windowed.w);
+    assert.deepEqual(await screen(), windowed);
     assert.equal(await page.evaluate(() => Module['qmKeysRead'] + Module['qmKeys'].length), 0);
 
+    assert.equal(await page.textContent('#mute'), 'Sound: on');
     await page.click('#mute');
+    await page.waitForFunction(() => document.getElementById('mute').textContent === 'Sound: off');
     assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
     await page.reload();
-    assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true', 'kept across loads');
+    await waitIdle(page, 0, 30000);
+    assert.equal(await page.textContent('#mute'), 'Sound: off', 'kept across loads');
+    await page.keyboard.press('F9');
+    await page.waitForFunction(() => document.getElementById('mute').textContent === 'Sound: on');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe('the page fills its screen', () => {
+  // Each viewport: the canvas is the largest 4k x 3k that leaves the buttons
+  // their room, the page does not scroll, and on a landscape phone the
+  // buttons are beside the picture.
+  const cases = [
+    { w: 1024, h: 768, touch: false, atLeast: 800 },
+    { w: 1600, h: 1000, touch: false, atLeast: 1250 },
+    { w: 844, h: 390, touch: true, atLeast: 480, beside: true },
+    { w: 390, h: 844, touch: true, atLeast: 370 },
+  ];
+  for (const c of cases) {
+    test(`${c.w} x ${c.h}${c.touch ? ', touch' : ''}`, async () => {
+      const context = await browser.newContext({
+        viewport: { width: c.w, height: c.h }, hasTouch: c.touch, isMobile: c.touch,
+      });
+      const page = await context.newPage();
+      await page.goto(server.url + 'index.html');
+      await waitIdle(page, 0, 30000);
+      const got = await page.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect();
+        const s = box('screen'), b = box('side');
+        return { w: s.width, h: s.height, right: s.right, bottom: s.bottom, sideLeft: b.left, sideTop: b.top,
+                 sideRight: b.right, sideBottom: b.bottom, scrollW: document.documentElement.scrollWidth,
+                 scrollH: document.documentElement.scrollHeight, hint: document.getElementById('hint').textContent };
+      });
+      const why = JSON.stringify(got);
+      assert.equal(got.w * 3, got.h * 4, why);
+      assert.ok(got.w >= c.atLeast, `canvas ${got.w} x ${got.h}, expected at least ${c.atLeast} wide: ${why}`);
+      assert.ok(got.scrollW <= c.w && got.scrollH <= c.h, `the page scrolls: ${why}`);
+      assert.ok(got.sideRight <= c.w && got.sideBottom <= c.h, `the buttons are off the page: ${why}`);
+      if (c.beside) assert.ok(got.sideLeft >= got.right, `the buttons are not beside the picture: ${why}`);
+      // The hint names only what works there: no function keys on a touch screen.
+      if (c.touch) assert.doesNotMatch(got.hint, /F\d/, why);
+      else assert.match(got.hint, /F1 help/, why);
+      await context.close();
+    });
+  }
+});
+
+describe('buttons and controls', () => {
+  test('each key button types its key', async () => {
+    // Without an adapter every key typed is read, so each press shows.
+    const { page } = await openPage(browser, server, '?adapter=none');
+    await waitIdle(page, 0, 30000);
+    await page.evaluate(() => {
+      const q = Module['qmKeys'];
+      const push = q.push;
+      Module['typed'] = [];
+      q.push = function (...codes) {
+        Module['typed'].push(...codes);
+        return push.apply(this, codes);
+      };
+    });
+    const cases = [
+      ['Enter', [13]], ['Space', [32]], ['Left arrow', [0, 75]], ['Up arrow', [0, 72]], ['Down arrow', [0, 80]],
+      ['Right arrow', [0, 77]], ['R', [82]], ['Q', [81]], ['A', [65]], ['B', [66]], ['C', [67]],
+      ['1', [49]], ['2', [50]], ['3', [51]], ['4', [52]],
+    ];
+    let read = 0;
+    for (const [name, codes] of cases) {
+      if (name === 'Enter') continue;  // it ends the line: pressed last
+      await page.getByRole('button', { name, exact: true }).click();
+      read += codes.length;
+      await waitIdle(page, read);
+      assert.deepEqual(await page.evaluate(() => Module['typed'].splice(0)), codes, name);
+    }
+    await page.getByRole('button', { name: 'Enter', exact: true }).click();
+    assert.equal(await ended(page), 1);
+    await page.close();
+  });
+
+  test('Pause in an animation freezes the picture; resumed, the run goes on to the same screen', async () => {
+    const { page, errors } = await openPage(browser, server);
+    const state = await run(page, 'vga', [{ keys: MENU + '1{enter}{enter}' }]);
+    // The laser beam grows for 2.7 s of the program's time.
+    await page.keyboard.press('ArrowRight');
+    state.read += 2;
+    await page.waitForFunction(() => Module['qmWaitingForKey'] === false);
+    await page.keyboard.press('F5');
+    await page.waitForFunction(() => document.getElementById('mark').textContent === 'PAUSED');
+    const first = await pageFrame(page);
+    await page.waitForTimeout(1000);
+    assert.equal(frameDiff(await pageFrame(page), first), '', 'the picture changed while paused');
+    const end = replayFrame('vga', keysOf(MENU + '1{enter}{enter}{right}'));
+    assert.notEqual(frameDiff(first, end), '', 'paused after the animation, not in it');
+    await page.keyboard.press('F5');
+    await waitIdle(page, state.read, 30000);
+    assert.equal(frameDiff(await pageFrame(page), end), '');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('Pause holds the run and its keys; Help shows the panel and a key closes it unseen', async () => {
+    const { page, errors } = await openPage(browser, server);
+    await waitIdle(page, 0, 30000);
+    const mark = () => page.textContent('#mark');
+    await page.click('#pause');
+    await page.waitForFunction(() => document.getElementById('mark').textContent === 'PAUSED');
+    // Enter typed while paused waits: the program does not read it.
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => Module['qmKeysRead']), 0);
+    await page.click('button:text-is("Faster")');
+    await page.waitForFunction(() => /x2/.test(document.getElementById('mark').textContent));
+    await page.keyboard.press('F8');
+    await page.click('button:text-is("Slower")');
+    await page.waitForFunction(() => /x1\/2/.test(document.getElementById('mark').textContent));
+    await page.keyboard.press('F8');
+    await page.keyboard.press('F5');
+    await page.waitForFunction(() => document.getElementById('mark').textContent === '');
+    // Resumed: the waiting Enter is read and the introduction is drawn.
+    await waitIdle(page, 1);
+    assert.equal(frameDiff(await pageFrame(page), replayFrame('vga', keysOf('{enter}'))), '');
+
+    // Help: the panel over the picture; Enter closes it and is not read.
+    await page.click('#help');
+    await page.waitForFunction(() => document.getElementById('help').getAttribute('aria-pressed') === 'true');
+    assert.ok(await page.isVisible('#helppanel'));
+    for (const key of ['Enter, Space', 'F5 or Pause', 'F9', 'Any key closes this help.'])
+      assert.ok((await page.textContent('#helppanel')).includes(key), key);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('help').getAttribute('aria-pressed') === 'false');
+    assert.ok(!(await page.isVisible('#helppanel')));
+    await waitIdle(page, 1);
+    assert.equal(frameDiff(await pageFrame(page), replayFrame('vga', keysOf('{enter}'))), '');
+    assert.equal(await mark(), '');
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -1,0 +1,181 @@
+#include "platform/controls.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/fonts/fonts.h"
+
+namespace qm {
+
+std::optional<int> parse_speed(std::string_view text) {
+  if (!text.empty() && (text.front() == 'x' || text.front() == 'X')) text.remove_prefix(1);
+  struct Name {
+    std::string_view text;
+    int quarters;
+  };
+  static constexpr Name kNames[] = {{"0.25", 1}, {".25", 1}, {"1/4", 1}, {"0.5", 2}, {".5", 2}, {"1/2", 2},
+                                    {"1", 4},    {"1.0", 4}, {"2", 8},   {"2.0", 8}, {"4", 16}, {"4.0", 16}};
+  for (const Name& n : kNames)
+    if (text == n.text) return n.quarters;
+  return std::nullopt;
+}
+
+std::string speed_name(int quarters) {
+  if (quarters == 1) return "x1/4";
+  if (quarters == 2) return "x1/2";
+  return "x" + std::to_string(quarters / Pacer::kNormalSpeed);
+}
+
+Controls::Controls(Pacer& pace, int speed_quarters, bool muted) : pace_(pace), muted_(muted) {
+  pace_.set_speed(speed_quarters, 0);
+}
+
+void Controls::apply(Control c, std::int64_t e) {
+  changed_ = true;
+  // The help panel closes with any key, a control key too, which does
+  // nothing else.
+  if (help_) {
+    help_ = false;
+    hold(e);
+    return;
+  }
+  const auto at = std::find(kSpeedSteps.begin(), kSpeedSteps.end(), pace_.speed());
+  const std::size_t step = at == kSpeedSteps.end() ? 2 : static_cast<std::size_t>(at - kSpeedSteps.begin());
+  switch (c) {
+    case Control::Help: help_ = true; break;
+    case Control::Pause: paused_ = !paused_; break;
+    case Control::Slower:
+      if (step > 0) pace_.set_speed(kSpeedSteps[step - 1], e);
+      break;
+    case Control::Faster:
+      if (step + 1 < kSpeedSteps.size()) pace_.set_speed(kSpeedSteps[step + 1], e);
+      break;
+    case Control::NormalSpeed: pace_.set_speed(Pacer::kNormalSpeed, e); break;
+    case Control::Sound: muted_ = !muted_; break;
+  }
+  hold(e);
+}
+
+bool Controls::other_key(std::int64_t e) {
+  if (!help_) return false;
+  help_ = false;
+  changed_ = true;
+  hold(e);
+  return true;
+}
+
+std::string Controls::mark() const {
+  std::string m;
+  if (paused_) m += " - PAUSED";
+  if (pace_.speed() != Pacer::kNormalSpeed) m += " - " + speed_name(pace_.speed());
+  return m;
+}
+
+std::vector<std::string> Controls::help_lines(bool screenshots) const {
+  std::vector<std::string> lines = {
+      "KEYS",
+      "",
+      "The program",
+      "  Enter, Space      go on to the next page or step",
+      "  Right arrow       push an animation on",
+      "  Up arrow          the steps a page asks for (catching the photon)",
+      "  R                 repeat, or go on where a page says so",
+      "  Q                 leave a demonstration; in the main menu, end",
+      "  A B C, 1 to 4     choose a menu entry",
+      "",
+      "Around the program",
+      "  F1                this help",
+      "  F5 or Pause       pause and resume",
+      "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1",
+      "  F9                sound off and on",
+      "  F11, Alt+Enter    full screen on and off",
+  };
+  if (screenshots) lines.push_back("  F12               save a screenshot");
+  if (!extra_help_.empty()) {
+    lines.push_back("");
+    lines.insert(lines.end(), extra_help_.begin(), extra_help_.end());
+  }
+  lines.push_back("");
+  lines.push_back("Any key closes this help.");
+  return lines;
+}
+
+namespace {
+
+constexpr int kPanelW = 640, kPanelH = 480;  // the help panel's frame
+constexpr int kGlyph = 8, kLinePitch = 10, kMargin = 16;
+
+// The index in rgb whose colour is nearest to want.
+std::uint8_t nearest(const std::array<std::uint32_t, 16>& rgb, int colours, std::uint32_t want) {
+  std::uint8_t best = 0;
+  long best_d = -1;
+  for (int i = 0; i < colours; ++i) {
+    long d = 0;
+    for (int shift : {16, 8, 0}) {
+      const long a = static_cast<long>(rgb[static_cast<std::size_t>(i)] >> shift & 0xFF);
+      const long b = static_cast<long>(want >> shift & 0xFF);
+      d += (a - b) * (a - b);
+    }
+    if (best_d < 0 || d < best_d) {
+      best_d = d;
+      best = static_cast<std::uint8_t>(i);
+    }
+  }
+  return best;
+}
+
+void glyph(std::vector<std::uint8_t>& px, int x, int y, char c, std::uint8_t colour) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u < fonts::kFirstChar || u > fonts::kLastChar) return;
+  const std::uint8_t* rows = fonts::kBitmap8x8.rows[u - fonts::kFirstChar];
+  for (int r = 0; r < kGlyph; ++r)
+    for (int b = 0; b < kGlyph; ++b)
+      if (rows[r] & (0x80 >> b)) px[static_cast<std::size_t>((y + r) * kPanelW + x + b)] = colour;
+}
+
+}  // namespace
+
+Frame draw_help_panel(const Frame& picture, const std::vector<std::string>& lines, std::vector<std::uint8_t>& store) {
+  store.assign(static_cast<std::size_t>(kPanelW * kPanelH), 0);
+  Frame out{kPanelW, kPanelH, store.data(), picture.rgb};
+  if (picture.pixels && picture.width > 0 && picture.height > 0) {
+    for (int y = 0; y < kPanelH; ++y) {
+      const int sy = y * picture.height / kPanelH;
+      for (int x = 0; x < kPanelW; ++x)
+        store[static_cast<std::size_t>(y * kPanelW + x)] =
+            picture.pixels[static_cast<std::size_t>(sy * picture.width + x * picture.width / kPanelW)];
+    }
+  }
+  // CGA modes show 4 of the 16 entries; the others are not the picture's.
+  int colours = 16;
+  if (picture.width == 320) colours = 4;
+  const std::uint8_t back = nearest(picture.rgb, colours, 0x000000);
+  const std::uint8_t text = nearest(picture.rgb, colours, 0xFFFFFF);
+  const std::uint8_t head = nearest(picture.rgb, colours, 0xFFFF55);
+
+  std::size_t longest = 0;
+  for (const std::string& l : lines) longest = std::max(longest, l.size());
+  const int shown = std::min(static_cast<int>(lines.size()), (kPanelH - 2 * kMargin) / kLinePitch);
+  const int w = std::min(kPanelW, static_cast<int>(longest) * kGlyph + 2 * kMargin);
+  const int h = shown * kLinePitch + 2 * kMargin - (kLinePitch - kGlyph);
+  const int left = (kPanelW - w) / 2, top = (kPanelH - h) / 2;
+  for (int y = top; y < top + h; ++y)
+    for (int x = left; x < left + w; ++x) {
+      const bool edge = y < top + 2 || y >= top + h - 2 || x < left + 2 || x >= left + w - 2;
+      store[static_cast<std::size_t>(y * kPanelW + x)] = edge ? head : back;
+    }
+  const int max_chars = (w - 2 * kMargin) / kGlyph;
+  for (int i = 0; i < shown; ++i) {
+    const std::string& l = lines[static_cast<std::size_t>(i)];
+    // Headings start at the margin; the first line is the title, centred.
+    const bool heading = !l.empty() && l[0] != ' ';
+    const int n = std::min(static_cast<int>(l.size()), max_chars);
+    const int x0 = i == 0 ? left + (w - n * kGlyph) / 2 : left + kMargin;
+    for (int c = 0; c < n; ++c)
+      glyph(store, x0 + c * kGlyph, top + kMargin + i * kLinePitch, l[static_cast<std::size_t>(c)],
+            heading && i != static_cast<int>(lines.size()) - 1 ? head : text);
+  }
+  return out;
+}
+
+}  // namespace qm

@@ -11,7 +11,13 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
 #include "platform/backend.h"
+#include "platform/headless/key_script.h"
 
 namespace qm::cli {
 
@@ -74,6 +80,77 @@ class Args {
   int i_ = 0;
   std::string name_;
   std::optional<std::string> value_;
+};
+
+// The key script of --keys TEXT or --keys-file FILE (the last one given).
+class KeyScriptArg {
+ public:
+  void set_text(const std::string& text) {
+    text_ = text;
+    file_.reset();
+    origin_.clear();
+  }
+
+  // Line breaks in the file are ignored.
+  void read_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) throw UsageError{"cannot read keys file " + path + ": " + std::strerror(errno)};
+    std::string raw;
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int e = errno;
+        ::close(fd);
+        throw UsageError{"cannot read keys file " + path + ": " + std::strerror(e)};
+      }
+      raw.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    text_.clear();
+    origin_.clear();
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\n' || raw[i] == '\r') continue;
+      text_ += raw[i];
+      origin_.push_back(i);
+    }
+    file_ = path;
+    file_text_ = std::move(raw);
+  }
+
+  // The parsed script; a malformed one is a usage error that says where.
+  KeyScript parse() const {
+    try {
+      return parse_key_script(text_);
+    } catch (const KeyScriptError& e) {
+      throw UsageError{"key script, " + position(e.offset()) + ": " + e.what()};
+    }
+  }
+
+ private:
+  // A character position in --keys (counting from 1), or a line and column
+  // in the keys file.
+  std::string position(std::size_t offset) const {
+    if (!file_) return "--keys: character " + std::to_string(offset + 1) + " (counting from 1)";
+    const std::size_t at = offset < origin_.size() ? origin_[offset] : file_text_.size();
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at && i < file_text_.size(); ++i) {
+      if (file_text_[i] == '\n') {
+        ++line;
+        column = 1;
+      } else if (file_text_[i] != '\r') {
+        ++column;
+      }
+    }
+    return *file_ + ": line " + std::to_string(line) + ", column " + std::to_string(column);
+  }
+
+  std::string text_;
+  std::optional<std::string> file_;  // the script's file, when it came from one
+  std::string file_text_;            // that file as read
+  std::vector<std::size_t> origin_;  // file offset of each script character
 };
 
 // An output stream: standard output for "-", else the file, opened (and

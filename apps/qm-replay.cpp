@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "apps/cli.h"
+#include "platform/gif/gif.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/png/png.h"
@@ -46,6 +47,7 @@ constexpr const char* kUsage =
     "  --png FILE           the screen when the run stops, as a PNG image\n"
     "                       (none if graphics mode was never entered)\n"
     "  --transcript FILE    text pages as drawn ('-' is standard output)\n"
+    "  --gif FILE           the run as an animated GIF (its last frame is the --png screen)\n"
     "  --max-ms N           virtual time limit in ms (default 3600000)\n"
     "  --help, --version    print and exit\n"
     "Key script: characters are keys; {{ is '{'; {enter} {space} {esc} {bs} {tab}\n"
@@ -64,11 +66,8 @@ constexpr const char* kTraceOps[] = {
 
 struct Options {
   qm::Adapter adapter = qm::Adapter::VGA;
-  std::string keys;
-  std::optional<std::string> keys_file;  // the script's file, when it came from one
-  std::string keys_file_text;            // that file as read
-  std::vector<std::size_t> key_origin;   // file offset of each script character
-  std::optional<std::string> trace, png, transcript;
+  KeyScriptArg keys;
+  std::optional<std::string> trace, png, transcript, gif;
   std::set<std::string> trace_ops;
   std::int64_t max_ms = 3600000;
 };
@@ -102,34 +101,6 @@ std::int64_t parse_max_ms(const std::string& s) {
   return v;
 }
 
-void read_keys_file(const std::string& path, Options& o) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) throw UsageError{"cannot read keys file " + path + ": " + std::strerror(errno)};
-  std::string raw;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      ::close(fd);
-      throw UsageError{"cannot read keys file " + path + ": " + std::strerror(e)};
-    }
-    raw.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  o.keys.clear();
-  o.key_origin.clear();
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\n' || raw[i] == '\r') continue;
-    o.keys += raw[i];
-    o.key_origin.push_back(i);
-  }
-  o.keys_file = path;
-  o.keys_file_text = std::move(raw);
-}
-
 Options parse_args(int argc, char** argv) {
   Options o;
   Args a(argc, argv);
@@ -144,11 +115,9 @@ Options parse_args(int argc, char** argv) {
     } else if (arg == "--adapter") {
       o.adapter = parse_adapter(a.value());
     } else if (arg == "--keys") {
-      o.keys = a.value();
-      o.keys_file.reset();
-      o.key_origin.clear();
+      o.keys.set_text(a.value());
     } else if (arg == "--keys-file") {
-      read_keys_file(a.value(), o);
+      o.keys.read_file(a.value());
     } else if (arg == "--trace") {
       o.trace = a.value();
     } else if (arg == "--trace-ops") {
@@ -157,6 +126,8 @@ Options parse_args(int argc, char** argv) {
       o.png = a.value();
     } else if (arg == "--transcript") {
       o.transcript = a.value();
+    } else if (arg == "--gif") {
+      o.gif = a.value();
     } else if (arg == "--max-ms") {
       o.max_ms = parse_max_ms(a.value());
     } else {
@@ -164,24 +135,6 @@ Options parse_args(int argc, char** argv) {
     }
   }
   return o;
-}
-
-// Where a key-script error is: a character position in --keys (counting from
-// 1), or a line and column in the keys file.
-std::string script_position(const Options& o, std::size_t offset) {
-  if (!o.keys_file) return "--keys: character " + std::to_string(offset + 1) + " (counting from 1)";
-  const std::string& raw = o.keys_file_text;
-  const std::size_t at = offset < o.key_origin.size() ? o.key_origin[offset] : raw.size();
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < at && i < raw.size(); ++i) {
-    if (raw[i] == '\n') {
-      ++line;
-      column = 1;
-    } else if (raw[i] != '\r') {
-      ++column;
-    }
-  }
-  return *o.keys_file + ": line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 // The PNG is written when the run stops; check now that its directory takes
@@ -204,17 +157,14 @@ int usage_error(const std::string& message) {
 int run(int argc, char** argv) {
   Options o;
   qm::KeyScript keys;
-  std::unique_ptr<Output> trace, transcript;
+  std::unique_ptr<Output> trace, transcript, gif;
   try {
     o = parse_args(argc, argv);
-    try {
-      keys = qm::parse_key_script(o.keys);
-    } catch (const qm::KeyScriptError& e) {
-      throw UsageError{"key script, " + script_position(o, e.offset()) + ": " + e.what()};
-    }
+    keys = o.keys.parse();
     if (o.png) check_png_path(*o.png);
     trace = std::make_unique<Output>(o.trace);
     transcript = std::make_unique<Output>(o.transcript);
+    gif = std::make_unique<Output>(o.gif);
   } catch (const UsageError& e) {
     return usage_error(e.message);
   } catch (const Answered&) {
@@ -226,7 +176,13 @@ int run(int argc, char** argv) {
   options.trace = trace->stream();
   options.trace_ops = o.trace_ops;
   options.transcript = transcript->stream();
-  qm::Runtime rt(backend, options);
+  std::unique_ptr<qm::GifRecorder> recorder;
+  std::unique_ptr<qm::GifRecordingBackend> recording;
+  if (gif->stream()) {
+    recorder = std::make_unique<qm::GifRecorder>(*gif->stream());
+    recording = std::make_unique<qm::GifRecordingBackend>(backend, *recorder);
+  }
+  qm::Runtime rt(recording ? static_cast<qm::Backend&>(*recording) : backend, options);
   const qm::RunResult r = rt.run(qm::QuantaMirage);
 
   std::string failure;
@@ -234,6 +190,11 @@ int run(int argc, char** argv) {
   if (o.png && frame.width > 0 && frame.height > 0) {
     std::string error;
     if (!qm::write_png(*o.png, frame, &error)) failure = "cannot write PNG " + error;
+  }
+  if (recorder) {
+    std::string error;
+    if (!recorder->finish(frame, &error) && failure.empty()) failure = "cannot write GIF " + gif->name() + ": " + error;
+    if (!gif->finish() && failure.empty()) failure = "error writing GIF " + gif->name();
   }
   if (!trace->finish() && failure.empty()) failure = "error writing trace " + trace->name();
   if (!transcript->finish() && failure.empty()) failure = "error writing transcript " + transcript->name();

@@ -15,6 +15,7 @@
 
 #include "apps/cli.h"
 #include "platform/desktop/desktop_backend.h"
+#include "platform/moments/chapters.h"
 #include "platform/runtime.h"
 #include "shell/quantamirage.h"
 
@@ -30,12 +31,17 @@ constexpr const char* kUsage =
     "  --scale N            window of 640N x 480N pixels (default: the largest that fits)\n"
     "  --mute               no sound\n"
     "  --transcript FILE    text pages as drawn ('-' is standard output)\n"
+    "  --keys TEXT          run this key script at full speed, then go on live\n"
+    "  --keys-file FILE     the same, the key script from a file\n"
+    "  --chapter NAME       start at a named moment ('--chapter list' names them)\n"
     "  --help, --version    print and exit\n"
-    "Keys: F11 or Alt+Enter full screen, F12 saves a screenshot\n"
+    "Keys: F2 prints the moment (a key script that replays to this screen),\n"
+    "F11 or Alt+Enter full screen, F12 saves a screenshot\n"
     "(quantamirage-YYYYMMDD-HHMMSS.png in the current directory).\n";
 
 struct Options {
   qm::DesktopOptions desktop;
+  KeyScriptArg keys;
   std::optional<std::string> transcript;
 };
 
@@ -71,6 +77,19 @@ Options parse_args(int argc, char** argv) {
       o.desktop.mute = true;
     } else if (arg == "--transcript") {
       o.transcript = a.value();
+    } else if (arg == "--keys") {
+      o.keys.set_text(a.value());
+    } else if (arg == "--keys-file") {
+      o.keys.read_file(a.value());
+    } else if (arg == "--chapter") {
+      const std::string name = a.value();
+      if (name == "list") {
+        for (const std::string& line : qm::chapter_lines(100)) std::cout << line << '\n';
+        throw Answered{};
+      }
+      const qm::Chapter* c = qm::find_chapter(name);
+      if (!c) throw UsageError{"unknown chapter \"" + name + "\" ('--chapter list' names them)"};
+      o.keys.set_text(std::string(c->keys));
     } else {
       a.unknown();
     }
@@ -83,6 +102,7 @@ int run(int argc, char** argv) {
   std::unique_ptr<Output> transcript;
   try {
     o = parse_args(argc, argv);
+    o.desktop.start_keys = o.keys.parse();
     transcript = std::make_unique<Output>(o.transcript);
   } catch (const UsageError& e) {
     std::cerr << "quantamirage: " << e.message << '\n' << kUsage;

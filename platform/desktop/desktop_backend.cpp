@@ -16,10 +16,13 @@
 #include <ctime>
 #include <deque>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/desktop/speaker.h"
+#include "platform/moments/fast_forward.h"
+#include "platform/moments/key_journal.h"
 #include "platform/pacer.h"
 #include "platform/png/png.h"
 
@@ -226,6 +229,9 @@ struct DesktopBackend::Impl {
   std::int64_t last_poll_pump = -kPollPumpUs;
 
   std::deque<std::uint8_t> keys;
+  KeyJournal journal;                 // the keys read, for F2
+  std::optional<FastForward> start;   // the --keys script, while it runs
+  std::int64_t last_start_pump = 0;
 
   Speaker speaker;
   bool audio_tried = false;
@@ -465,6 +471,10 @@ struct DesktopBackend::Impl {
       if (!k.repeat) screenshot(f);
       return;
     }
+    if (sc == SDL_SCANCODE_F2) {
+      if (!k.repeat) take_moment();
+      return;
+    }
     if (alt && sc == SDL_SCANCODE_F4) throw Stop{Stop::Closed};
     if (const int code = control_code(sc); code >= 0) {
       push_key(static_cast<std::uint8_t>(code));
@@ -530,10 +540,41 @@ struct DesktopBackend::Impl {
     present_if_changed(f);
   }
 
+  // --- moments ---
+
+  void take_moment() {
+    const std::string line = moment_line(journal);
+    std::cout << line << std::endl;
+    SDL_SetClipboardText(journal.script().c_str());
+  }
+
+  bool fast_forwarding() const { return start && start->running(); }
+
+  // The start script is used up: show where it got to and go on live.
+  void go_live(const Frame& f, std::int64_t now) {
+    const int tone = start->tone();
+    start.reset();
+    pace.resync();
+    pace.sync(now, elapsed());
+    force_present = true;
+    present_if_changed(f);
+    pace.ticked(elapsed());
+    if (tone > 0) open_audio();
+    speaker.set(tone);
+  }
+
   // --- pacing ---
 
   void sync(const Frame& f, std::int64_t now) {
     const std::int64_t e = elapsed();
+    if (fast_forwarding()) {
+      // No pacing or presenting, but the window is still answered.
+      if (e - last_start_pump >= Pacer::kFrameUs) {
+        last_start_pump = e;
+        pump(f);
+      }
+      return;
+    }
     const std::int64_t ahead = pace.sync(now, e);
     if (pace.tick_due(e)) tick(f, e);
     if (Pacer::worth_sleeping(ahead)) sleep_until(f, now);
@@ -597,6 +638,7 @@ struct DesktopBackend::Impl {
 
 DesktopBackend::DesktopBackend(const DesktopOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->opt = options;
+  if (!options.start_keys.empty()) impl_->start.emplace(options.start_keys);
   // SIGINT and SIGTERM are the SignalWatch's, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, impl_->signals.active() ? "1" : "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -628,18 +670,26 @@ void DesktopBackend::close_display() { impl_->close_window(); }
 
 void DesktopBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(frame, now_us); }
 
-bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t) {
+bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t now_us) {
   Impl& s = *impl_;
+  if (s.start) {
+    if (s.start->running()) return s.start->key_waiting(frame, now_us);
+    s.go_live(frame, now_us);
+  }
   const std::int64_t e = s.elapsed();
   if (e - s.last_poll_pump >= kPollPumpUs) {
     s.last_poll_pump = e;
     s.pump(frame);
   }
-  return !s.keys.empty();
+  return s.journal.available(s.keys.size(), now_us);
 }
 
 std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) {
   Impl& s = *impl_;
+  if (s.start) {
+    if (s.start->running()) return s.start->read_key(frame, now_us, s.journal);
+    s.go_live(frame, now_us);
+  }
   std::uint8_t key = 0;
   if (!s.window) {
     // No window: keys come from standard input, a line end as Enter.
@@ -660,9 +710,12 @@ std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) 
       }
       // The key starts whatever comes next, perhaps with sound.
       s.speaker.resume();
+      s.pace.key_read(now_us, s.elapsed());
     }
     key = s.keys.front();
+    s.journal.read(key, s.keys.size(), now_us);
     s.keys.pop_front();
+    return key;
   }
   s.pace.key_read(now_us, s.elapsed());
   return key;
@@ -670,7 +723,7 @@ std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) 
 
 std::string DesktopBackend::read_line(const Frame& frame, std::int64_t& now_us, bool display_open) {
   Impl& s = *impl_;
-  if (display_open && s.window) return read_line_from_keys(*this, frame, now_us);
+  if ((display_open && s.window) || s.fast_forwarding()) return read_line_from_keys(*this, frame, now_us);
   std::string line = s.stdin_line(frame);
   s.pace.key_read(now_us, s.elapsed());
   return line;
@@ -678,6 +731,10 @@ std::string DesktopBackend::read_line(const Frame& frame, std::int64_t& now_us, 
 
 void DesktopBackend::speaker(int hz) {
   Impl& s = *impl_;
+  if (s.fast_forwarding()) {
+    s.start->speaker(hz);
+    return;
+  }
   if (hz > 0) s.open_audio();
   s.speaker.set(hz);
 }

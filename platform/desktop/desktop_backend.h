@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/headless/key_script.h"
 
 namespace qm {
 
@@ -14,6 +15,7 @@ struct DesktopOptions {
   int scale = 0;                   // window of 640*scale x 480*scale; 0: the largest that fits
   bool fullscreen = false;
   bool mute = false;
+  KeyScript start_keys;  // run at headless speed first, then go on live (--keys)
 };
 
 class DesktopBackend final : public Backend {

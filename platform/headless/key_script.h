@@ -50,4 +50,9 @@ inline constexpr std::int64_t kMaxWaitMs = 1000000000000;  // about 31 years
 // script, with no key after it, has no effect.
 KeyScript parse_key_script(std::string_view text);
 
+// The script text that parses back to `keys`: named keys by their names
+// ({space} for a space), runs of one named key without waits as {NAME*N},
+// and a key's wait as {wait N} before it.
+std::string format_key_script(const KeyScript& keys);
+
 }  // namespace qm

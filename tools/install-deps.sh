@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh [build|test]
 set -euo pipefail
 
-need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev zlib1g-dev)
+need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev zlib1g-dev libgif-dev)
 if [ "${1:-build}" = test ]; then
   need+=(xvfb xauth xdotool imagemagick python3 emscripten chromium)
   # Node.js may come from elsewhere than Debian (its npm then comes with it).

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/cli.h"
 #include "platform/desktop/desktop_backend.h"
@@ -84,7 +85,10 @@ Options parse_args(int argc, char** argv) {
     } else if (arg == "--chapter") {
       const std::string name = a.value();
       if (name == "list") {
-        for (const std::string& line : qm::chapter_lines(100)) std::cout << line << '\n';
+        // Each chapter's script too, to start from or to change.
+        const std::vector<std::string> lines = qm::chapter_lines(100);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+          std::cout << lines[i] << "\n    " << qm::kChapters[i].keys << '\n';
         throw Answered{};
       }
       const qm::Chapter* c = qm::find_chapter(name);

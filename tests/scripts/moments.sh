@@ -57,8 +57,22 @@ if [ "${1:-}" != --in-x ]; then
     grep -qF -- "$says" "$TMP/err" || fail "'$args': stderr does not say '$says': $(head -1 "$TMP/err")"
   done
 
+  # ---- qm-replay --gif ----
+  "$REPLAY" --gif "$TMP/no/such/dir.gif" >/dev/null 2>"$TMP/err"
+  rc=$?
+  [ "$rc" -eq 2 ] || fail "--gif into a missing folder: exit $rc, expected 2"
+  if command -v convert >/dev/null; then
+    "$REPLAY" --keys '{enter}{enter}A2{enter}{right}{wait 1000}{right*5}' --gif "$TMP/run.gif" --png "$TMP/run.png" 2>/dev/null ||
+      fail "--gif: exit $?"
+    convert "$TMP/run.gif" -coalesce "$TMP/frame-%04d.png"
+    last=$(ls "$TMP"/frame-*.png | tail -1)
+    same_png=$(compare -metric AE "$last" "$TMP/run.png" null: 2>&1)
+    [ "$same_png" = 0 ] || fail "--gif: the last frame is not the --png screen ($same_png pixels differ)"
+    rm -f "$TMP"/frame-*.png
+  fi
+
   for ((try = 0; try < 3; try++)); do
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --in-x
+    timeout -k 5 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --in-x
     rc=$?
     [ "$rc" -ne 75 ] && break  # 75: the X server could not be had
   done

@@ -13,6 +13,7 @@
 #include "platform/moments/chapters.h"
 #include "platform/moments/fast_forward.h"
 #include "platform/moments/key_journal.h"
+#include "platform/moments/screen_text.h"
 #include "platform/runtime.h"
 #include "shell/quantamirage.h"
 #include "tests/rig.h"
@@ -259,6 +260,108 @@ TEST(Chapters, HelpLinesFitTheirWidth) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_LE(lines[i].size(), 40u);
     EXPECT_EQ(lines[i].rfind(std::string(kChapters[i].name) + " ", 0), 0u) << lines[i];
+  }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// --- the screen's text for screen readers ---
+
+// The headless back end, with the screen's text taken at every key wait.
+class Announcing final : public Backend {
+ public:
+  Announcing(Backend& inner, ScreenText& text) : inner_(inner), text_(text) {}
+  Adapter adapter() const override { return inner_.adapter(); }
+  bool open_display(int w, int h) override { return inner_.open_display(w, h); }
+  void close_display() override { inner_.close_display(); }
+  void sync(const Frame& f, std::int64_t now) override { inner_.sync(f, now); }
+  bool key_waiting(const Frame& f, std::int64_t now) override { return inner_.key_waiting(f, now); }
+  std::uint8_t read_key(const Frame& f, std::int64_t& now) override {
+    if (auto t = text_.take()) said.push_back(*t);
+    labels.push_back(text_.label());
+    return inner_.read_key(f, now);
+  }
+  std::string read_line(const Frame& f, std::int64_t& now, bool) override { return read_line_from_keys(*this, f, now); }
+  void speaker(int hz) override { inner_.speaker(hz); }
+  void write_stdout(std::string_view line) override { inner_.write_stdout(line); }
+
+  std::vector<std::string> said, labels;
+
+ private:
+  Backend& inner_;
+  ScreenText& text_;
+};
+
+struct Spoken {
+  std::vector<std::string> said, labels;
+};
+
+Spoken speak(const std::string& keys) {
+  ScreenText text;
+  LineStream trace([&](std::string_view l) { text.trace_line(l); });
+  LineStream transcript([&](std::string_view l) { text.transcript_line(l); });
+  std::ostringstream out;
+  HeadlessBackend headless(parse_key_script(keys), Adapter::VGA, 3600000, out);
+  Announcing b(headless, text);
+  RunOptions o;
+  o.trace = &trace;
+  o.trace_ops = ScreenText::trace_ops();
+  o.transcript = &transcript;
+  Runtime rt(b, o);
+  rt.run(QuantaMirage);
+  return {b.said, b.labels};
+}
+
+TEST(ScreenText, JoinsLinesIntoSentences) {
+  const struct {
+    std::vector<std::string> lines;
+    const char* text;
+  } cases[] = {
+      {{"These two waves", "arrived at the", "plate together,"}, "These two waves arrived at the plate together,"},
+      {{"is known as the", "Copenhagen in-", "terpretation of"}, "is known as the Copenhagen interpretation of"},
+      // A hyphen before a capital, or a dash, stays.
+      {{"half-", "Silvered", "probability---25"}, "half- Silvered probability---25"},
+      {{"  PRESS THE  ENTER  KEY   ", "", "3"}, "PRESS THE ENTER KEY 3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScreenText::join_lines(c.lines), c.text);
+}
+
+TEST(ScreenText, EachWaitSaysWhatWasDrawn) {
+  const Spoken s = speak("{enter}{enter}A2{enter}{right}{right*5}");
+  ASSERT_GE(s.said.size(), 4u);
+  // The title, its prompt included; then the introduction after it.
+  EXPECT_NE(s.said[0].find("QUANTAMIRAGE"), std::string::npos) << s.said[0];
+  EXPECT_NE(s.said[0].find("PRESS ENTER TO CONTINUE,Q)UIT"), std::string::npos) << s.said[0];
+  EXPECT_EQ(s.said[1].rfind("WHAT IS QUANTAMIRAGE ABOUT?", 0), 0u) << s.said[1];
+  EXPECT_NE(s.said[1].find("You decide."), std::string::npos) << s.said[1];
+  EXPECT_NE(s.said[2].find("A.Young diffraction experiment"), std::string::npos) << s.said[2];
+  // The last page, and the prompt drawn under it.
+  const std::string& last = s.said.back();
+  EXPECT_NE(last.find("These two waves arrived at the plate together, in step"), std::string::npos) << last;
+  EXPECT_NE(last.find("PRESS THE ENTER KEY"), std::string::npos) << last;
+}
+
+TEST(ScreenText, TheLabelNamesTheChosenDemonstration) {
+  const struct {
+    const char* keys;
+    const char* label;
+  } cases[] = {
+      {"", "QUANTAMIRAGE"},
+      {"{enter}{enter}A", "QUANTAMIRAGE: Young diffraction experiment"},
+      {"{enter}{enter}A2{enter}", "QUANTAMIRAGE: Wave diffraction only"},
+      {"{enter}{enter}A4", "QUANTAMIRAGE: A mystery with photons only."},
+      {"{enter}{enter}B{enter}2", "QUANTAMIRAGE: Play the fight for photon game."},
+      // A key no entry has leaves the menu as it was.
+      {"{enter}{enter}A7", "QUANTAMIRAGE: Young diffraction experiment"},
+  };
+  for (const auto& c : cases) {
+    const Spoken s = speak(c.keys);
+    ASSERT_FALSE(s.labels.empty());
+    EXPECT_EQ(s.labels.back(), c.label) << c.keys;
   }
 }
 

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "platform/moments/fast_forward.h"
+#include "platform/moments/key_journal.h"
 #include "platform/pacer.h"
+#include "platform/web/web_moments.h"
 
 // The page's side of the seam. Everything the page and this file share goes
 // through quoted Module properties (Module["qm…"]), so that a minifier keeps
@@ -108,6 +112,7 @@ namespace {
 
 constexpr int kKeyWaitMs = 1000;            // a key wait looks again at least this often
 constexpr int kMaxSleepMs = 250;            // one sleep at most
+constexpr std::int64_t kStartYieldUs = 50000;  // a start script gives the browser its turn this often
 
 std::int64_t real_us() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
@@ -126,7 +131,26 @@ struct WebBackend::Impl {
   std::int64_t t0 = real_us();
   Pacer pace;
 
+  KeyJournal journal;                // the keys read, for the moment link (F2)
+  std::optional<FastForward> start;  // the #keys= script, while it runs
+  std::int64_t last_start_yield = 0;
+
   std::int64_t elapsed() const { return real_us() - t0; }
+
+  bool fast_forwarding() const { return start && start->running(); }
+
+  // The start script is used up: show where it got to and go on live.
+  void go_live(const Frame& f, std::int64_t now) {
+    const int tone = start->tone();
+    start.reset();
+    pace.resync();
+    pace.sync(now, elapsed());
+    force_present = true;
+    present_if_changed(f);
+    pace.ticked(elapsed());
+    qm_js_speaker(tone);
+    web_page_moment(journal.script());
+  }
 
   // --- presenting ---
 
@@ -170,6 +194,14 @@ struct WebBackend::Impl {
 
   void sync(const Frame& f, std::int64_t now) {
     const std::int64_t e = elapsed();
+    if (fast_forwarding()) {
+      // No pacing or presenting, but the page stays responsive.
+      if (e - last_start_yield >= kStartYieldUs) {
+        last_start_yield = e;
+        qm_js_yield();
+      }
+      return;
+    }
     const std::int64_t ahead = pace.sync(now, e);
     if (pace.tick_due(e)) tick(f, e);
     if (Pacer::worth_sleeping(ahead)) sleep_until(f, now);
@@ -203,6 +235,7 @@ struct WebBackend::Impl {
 
 WebBackend::WebBackend(const WebOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->opt = options;
+  if (!options.start_keys.empty()) impl_->start.emplace(options.start_keys);
 }
 
 WebBackend::~WebBackend() = default;
@@ -229,20 +262,36 @@ void WebBackend::close_display() {
 
 void WebBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(frame, now_us); }
 
-bool WebBackend::key_waiting(const Frame&, std::int64_t) { return qm_js_keys_pending() > 0; }
+bool WebBackend::key_waiting(const Frame& frame, std::int64_t now_us) {
+  Impl& s = *impl_;
+  if (s.start) {
+    if (s.start->running()) return s.start->key_waiting(frame, now_us);
+    s.go_live(frame, now_us);
+  }
+  return s.journal.available(static_cast<std::size_t>(qm_js_keys_pending()), now_us);
+}
 
 std::uint8_t WebBackend::read_key(const Frame& frame, std::int64_t& now_us) {
   Impl& s = *impl_;
+  if (s.opt.on_key_read) s.opt.on_key_read();
+  if (s.start) {
+    if (s.start->running()) return s.start->read_key(frame, now_us, s.journal);
+    s.go_live(frame, now_us);
+  }
   if (qm_js_keys_pending() == 0) {
     s.present_if_changed(frame);
     s.pace.ticked(s.elapsed());
     qm_js_set_waiting(1);
     while (qm_js_keys_pending() == 0) qm_js_wait_key(kKeyWaitMs);
     qm_js_set_waiting(0);
+    s.pace.key_read(now_us, s.elapsed());
   }
+  const std::size_t buffered = static_cast<std::size_t>(qm_js_keys_pending());
   const int key = qm_js_take_key();
-  s.pace.key_read(now_us, s.elapsed());
-  return static_cast<std::uint8_t>(key < 0 ? 0 : key);
+  const auto code = static_cast<std::uint8_t>(key < 0 ? 0 : key);
+  s.journal.read(code, buffered, now_us);
+  web_page_moment(s.journal.script());
+  return code;
 }
 
 std::string WebBackend::read_line(const Frame& frame, std::int64_t& now_us, bool) {
@@ -251,7 +300,14 @@ std::string WebBackend::read_line(const Frame& frame, std::int64_t& now_us, bool
   return read_line_from_keys(*this, frame, now_us);
 }
 
-void WebBackend::speaker(int hz) { qm_js_speaker(hz < 0 ? 0 : hz); }
+void WebBackend::speaker(int hz) {
+  Impl& s = *impl_;
+  if (s.fast_forwarding()) {
+    s.start->speaker(hz < 0 ? 0 : hz);
+    return;
+  }
+  qm_js_speaker(hz < 0 ? 0 : hz);
+}
 
 void WebBackend::write_stdout(std::string_view line) { qm_js_stdout(std::string(line).c_str()); }
 

@@ -48,6 +48,7 @@ constexpr const char* kUsage =
     "                       (none if graphics mode was never entered)\n"
     "  --transcript FILE    text pages as drawn ('-' is standard output)\n"
     "  --gif FILE           the run as an animated GIF (its last frame is the --png screen)\n"
+    "  --gif-from N         the GIF starts N ms into the run (default 0)\n"
     "  --max-ms N           virtual time limit in ms (default 3600000)\n"
     "  --help, --version    print and exit\n"
     "Key script: characters are keys; {{ is '{'; {enter} {space} {esc} {bs} {tab}\n"
@@ -70,6 +71,7 @@ struct Options {
   std::optional<std::string> trace, png, transcript, gif;
   std::set<std::string> trace_ops;
   std::int64_t max_ms = 3600000;
+  std::int64_t gif_from_ms = 0;
 };
 
 std::set<std::string> parse_trace_ops(const std::string& list) {
@@ -91,11 +93,11 @@ std::set<std::string> parse_trace_ops(const std::string& list) {
   return ops;
 }
 
-std::int64_t parse_max_ms(const std::string& s) {
+std::int64_t parse_ms(const char* option, const std::string& s) {
   std::int64_t v = -1;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 0 || v > qm::kMaxWaitMs) {
-    throw UsageError{"--max-ms needs a whole number of ms from 0 to " + std::to_string(qm::kMaxWaitMs) +
+    throw UsageError{std::string(option) + " needs a whole number of ms from 0 to " + std::to_string(qm::kMaxWaitMs) +
                      ", not \"" + s + "\""};
   }
   return v;
@@ -128,8 +130,10 @@ Options parse_args(int argc, char** argv) {
       o.transcript = a.value();
     } else if (arg == "--gif") {
       o.gif = a.value();
+    } else if (arg == "--gif-from") {
+      o.gif_from_ms = parse_ms("--gif-from", a.value());
     } else if (arg == "--max-ms") {
-      o.max_ms = parse_max_ms(a.value());
+      o.max_ms = parse_ms("--max-ms", a.value());
     } else {
       a.unknown();
     }
@@ -179,7 +183,7 @@ int run(int argc, char** argv) {
   std::unique_ptr<qm::GifRecorder> recorder;
   std::unique_ptr<qm::GifRecordingBackend> recording;
   if (gif->stream()) {
-    recorder = std::make_unique<qm::GifRecorder>(*gif->stream());
+    recorder = std::make_unique<qm::GifRecorder>(*gif->stream(), o.gif_from_ms * 1000);
     recording = std::make_unique<qm::GifRecordingBackend>(backend, *recorder);
   }
   qm::Runtime rt(recording ? static_cast<qm::Backend&>(*recording) : backend, options);

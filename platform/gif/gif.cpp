@@ -48,7 +48,7 @@ struct GifRecorder::Pending {
   std::int64_t at_us = 0;
 };
 
-GifRecorder::GifRecorder(std::ostream& out) : out_(out) {}
+GifRecorder::GifRecorder(std::ostream& out, std::int64_t from_us) : out_(out), from_us_(from_us) {}
 
 GifRecorder::~GifRecorder() {
   if (gif_) EGifCloseFile(gif_of(gif_), nullptr);
@@ -75,7 +75,7 @@ void GifRecorder::sync(const Frame& frame, std::int64_t now) {
 }
 
 void GifRecorder::present(const Frame& f, std::int64_t at) {
-  if (!error_.empty() || f.width <= 0 || f.height <= 0 || !f.pixels) return;
+  if (!error_.empty() || f.width <= 0 || f.height <= 0 || !f.pixels || at < from_us_) return;
   const bool fresh = f.width != width_ || f.height != height_;
   if (fresh && gif_) {
     fail("the screen changed size during the run");
@@ -180,7 +180,7 @@ void GifRecorder::write_pending(int delay_cs) {
 
 bool GifRecorder::finish(const Frame& frame, std::string* error) {
   // The last screen, at the next frame tick.
-  present(frame, std::max(prev_now_, last_tick_ + kFrameUs));
+  present(frame, std::max({prev_now_, last_tick_ + kFrameUs, from_us_}));
   if (pending_ && error_.empty()) write_pending(kLastHoldCs);
   if (gif_) {
     int err = 0;

@@ -23,7 +23,8 @@ class GifRecorder {
   // The last frame is held this long before the animation starts again.
   static constexpr int kLastHoldCs = 300;
 
-  explicit GifRecorder(std::ostream& out);
+  // Frames before virtual time from_us are left out.
+  explicit GifRecorder(std::ostream& out, std::int64_t from_us = 0);
   ~GifRecorder();
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
@@ -44,6 +45,7 @@ class GifRecorder {
   bool fail(const std::string& what);
 
   std::ostream& out_;
+  std::int64_t from_us_;
   void* gif_ = nullptr;  // GifFileType, opened at the first frame
   std::string error_;
   std::unique_ptr<Pending> pending_;

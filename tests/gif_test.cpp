@@ -131,6 +131,27 @@ TEST(Gif, FramesAsTheDesktopPresentsThem) {
   }
 }
 
+TEST(Gif, LeavesOutTheStartWhenAsked) {
+  // Steps of 50 ms from 0; the GIF from 120 ms: its first frame is the whole
+  // screen as it stands then.
+  std::ostringstream out;
+  GifRecorder rec(out, 120000);
+  Screen s;
+  std::int64_t now = 0;
+  rec.sync(s.frame(), now);
+  for (int i = 0; i < 5; ++i) {
+    s.square(i * 4, 2);
+    now += 50000;
+    rec.sync(s.frame(), now);
+  }
+  std::string error;
+  ASSERT_TRUE(rec.finish(s.frame(), &error)) << error;
+  const Decoded d = decode(out.str());
+  EXPECT_EQ(d.delays_cs, (std::vector<int>{3, 5, GifRecorder::kLastHoldCs}));
+  ASSERT_FALSE(d.areas.empty());
+  EXPECT_EQ(d.areas[0], 64 * 48);
+}
+
 TEST(Gif, TheProgramsRunEndsOnItsLastScreen) {
   // The waves pushed on, a key during their animation, then a wait.
   test::Rig rig("{enter}{enter}A2{enter}{right}{wait 1500}{right*5}");

@@ -65,7 +65,13 @@ void GifRecorder::sync(const Frame& frame, std::int64_t now) {
   // a frame tick is due, or else at the next tick while the back end sleeps.
   const std::int64_t began = prev_now_;
   prev_now_ = now;
-  if (began - last_tick_ >= kFrameUs) {
+  if (!started_) {
+    // The first frame is the screen as it stands when the GIF starts.
+    if (now < from_us_) return;
+    started_ = true;
+    last_tick_ = std::max(began, from_us_);
+    present(frame, last_tick_);
+  } else if (began - last_tick_ >= kFrameUs) {
     last_tick_ = began;
     present(frame, began);
   } else if (now - began >= Pacer::kSleepMinUs && last_tick_ + kFrameUs < now) {

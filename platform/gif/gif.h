@@ -54,6 +54,7 @@ class GifRecorder {
   std::array<std::uint32_t, 16> global_rgb_{};
   std::int64_t prev_now_ = 0;
   std::int64_t last_tick_ = -kFrameUs;
+  bool started_ = false;
   int frames_ = 0;
 };
 

@@ -75,8 +75,11 @@
   var summary = document.createElement('summary');
   summary.textContent = 'Chapters: start at a moment';
   var list = document.createElement('ul');
+  var f2 = document.createElement('p');
+  f2.textContent = 'F2 gives a link to the moment on the screen, to start there again.';
   details.appendChild(summary);
   details.appendChild(list);
+  details.appendChild(f2);
   chapters.appendChild(details);
   chapters.hidden = true;
   app.appendChild(chapters);
@@ -88,6 +91,13 @@
     var a = document.createElement('a');
     a.href = '#chapter=' + encodeURIComponent(name);
     a.textContent = name;
+    // The same chapter again: the address does not change, so start afresh here.
+    a.addEventListener('click', function (e) {
+      if (window.location.hash === a.hash) {
+        e.preventDefault();
+        window.location.reload();
+      }
+    });
     li.appendChild(a);
     li.appendChild(document.createTextNode(': ' + description));
     list.appendChild(li);

@@ -230,7 +230,7 @@ struct DesktopBackend::Impl {
 
   std::deque<std::uint8_t> keys;
   KeyJournal journal;                 // the keys read, for F2
-  std::optional<FastForward> start;   // the --keys script, while it runs
+  std::optional<FastForward> start;   // the --keys script, while it has keys left
   std::int64_t last_start_pump = 0;
 
   Speaker speaker;
@@ -548,7 +548,7 @@ struct DesktopBackend::Impl {
     SDL_SetClipboardText(journal.script().c_str());
   }
 
-  bool fast_forwarding() const { return start && start->running(); }
+  bool fast_forwarding() const { return start.has_value(); }
 
   // The start script is used up: show where it got to and go on live.
   void go_live(const Frame& f, std::int64_t now) {
@@ -672,10 +672,7 @@ void DesktopBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync
 
 bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t now_us) {
   Impl& s = *impl_;
-  if (s.start) {
-    if (s.start->running()) return s.start->key_waiting(frame, now_us);
-    s.go_live(frame, now_us);
-  }
+  if (s.start) return s.start->key_waiting(frame, now_us);
   const std::int64_t e = s.elapsed();
   if (e - s.last_poll_pump >= kPollPumpUs) {
     s.last_poll_pump = e;
@@ -687,8 +684,10 @@ bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t now_us) {
 std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) {
   Impl& s = *impl_;
   if (s.start) {
-    if (s.start->running()) return s.start->read_key(frame, now_us, s.journal);
-    s.go_live(frame, now_us);
+    const std::uint8_t k = s.start->read_key(frame, now_us, s.journal);
+    // Live from the moment the script's last key is read.
+    if (!s.start->running()) s.go_live(frame, now_us);
+    return k;
   }
   std::uint8_t key = 0;
   if (!s.window) {

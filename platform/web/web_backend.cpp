@@ -132,12 +132,12 @@ struct WebBackend::Impl {
   Pacer pace;
 
   KeyJournal journal;                // the keys read, for the moment link (F2)
-  std::optional<FastForward> start;  // the #keys= script, while it runs
+  std::optional<FastForward> start;  // the #keys= script, while it has keys left
   std::int64_t last_start_yield = 0;
 
   std::int64_t elapsed() const { return real_us() - t0; }
 
-  bool fast_forwarding() const { return start && start->running(); }
+  bool fast_forwarding() const { return start.has_value(); }
 
   // The start script is used up: show where it got to and go on live.
   void go_live(const Frame& f, std::int64_t now) {
@@ -264,10 +264,7 @@ void WebBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(fra
 
 bool WebBackend::key_waiting(const Frame& frame, std::int64_t now_us) {
   Impl& s = *impl_;
-  if (s.start) {
-    if (s.start->running()) return s.start->key_waiting(frame, now_us);
-    s.go_live(frame, now_us);
-  }
+  if (s.start) return s.start->key_waiting(frame, now_us);
   return s.journal.available(static_cast<std::size_t>(qm_js_keys_pending()), now_us);
 }
 
@@ -275,8 +272,10 @@ std::uint8_t WebBackend::read_key(const Frame& frame, std::int64_t& now_us) {
   Impl& s = *impl_;
   if (s.opt.on_key_read) s.opt.on_key_read();
   if (s.start) {
-    if (s.start->running()) return s.start->read_key(frame, now_us, s.journal);
-    s.go_live(frame, now_us);
+    const std::uint8_t k = s.start->read_key(frame, now_us, s.journal);
+    // Live from the moment the script's last key is read.
+    if (!s.start->running()) s.go_live(frame, now_us);
+    return k;
   }
   if (qm_js_keys_pending() == 0) {
     s.present_if_changed(frame);

@@ -568,6 +568,11 @@ struct DesktopBackend::Impl {
   void sync(const Frame& f, std::int64_t now) {
     const std::int64_t e = elapsed();
     if (fast_forwarding()) {
+      if (start->past_limit(now)) {
+        say("the key script took the program past an hour of its time; going on live from there");
+        go_live(f, now);
+        return;
+      }
       // No pacing or presenting, but the window is still answered.
       if (e - last_start_pump >= Pacer::kFrameUs) {
         last_start_pump = e;

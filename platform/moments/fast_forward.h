@@ -21,8 +21,14 @@ class FastForward {
   // An empty script: the run is live from the start.
   explicit FastForward(KeyScript keys);
 
+  // A script that keeps the program busy this long in virtual time (a long
+  // wait while an animation polls for a key) is cut there, as qm-replay
+  // stops at its default --max-ms: the run goes on live with the keys read.
+  static constexpr std::int64_t kLimitUs = std::int64_t{3600000} * 1000;
+
   // Still running the script: it has keys left.
   bool running() const { return next_ < keys_.size(); }
+  bool past_limit(std::int64_t now) const { return now >= kLimitUs; }
 
   // KeyPressed and ReadKey while running, as the replay answers them.
   bool key_waiting(const Frame& frame, std::int64_t now);

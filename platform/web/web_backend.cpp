@@ -195,6 +195,10 @@ struct WebBackend::Impl {
   void sync(const Frame& f, std::int64_t now) {
     const std::int64_t e = elapsed();
     if (fast_forwarding()) {
+      if (start->past_limit(now)) {
+        go_live(f, now);
+        return;
+      }
       // No pacing or presenting, but the page stays responsive.
       if (e - last_start_yield >= kStartYieldUs) {
         last_start_yield = e;

@@ -182,6 +182,23 @@ for run in "${RUNS[@]}"; do
   finish
 done
 
+# ---- a script that would keep the program busy for ever ----
+# A key that comes only after years, while the halves flicker in a KeyPressed
+# loop: the fast part stops at an hour of the program's time and the run
+# goes on live without it.
+catch=$("$BIN" --chapter list | sed -n "/^catch /{n;s/^    //p}")
+if start --keys "$catch{enter}{up}{wait 99999999999}{space}"; then
+  for ((i = 0; i < 600; i++)); do grep -q 'going on live' err && break; sleep 0.1; done
+  grep -q 'past an hour' err || fail "a script past the limit: no word of it on stderr ($(cat err))"
+  xdotool key F2
+  for ((i = 0; i < 100; i++)); do grep -q '^moment: ' out && break; sleep 0.05; done
+  moment=$(sed -n 's/^moment: //p' out | tail -1)
+  k_want=$("$REPLAY" --keys "$catch{enter}{up}" 2>&1 >/dev/null | sed -n 's/.* after \([0-9]*\) keys.*/\1/p')
+  k_got=$("$REPLAY" --keys "$moment" 2>&1 >/dev/null | sed -n 's/.* after \([0-9]*\) keys.*/\1/p')
+  [ -n "$k_got" ] && [ "$k_got" = "$k_want" ] || fail "after the limit, the moment has ${k_got:-no} keys, expected $k_want: '$moment'"
+  finish
+fi
+
 # ---- F2 after live keys ----
 # From the page that asks for the counter, live: the counter's moves, the
 # catch, and a key that stops the flicker of the halves (a KeyPressed loop),

@@ -79,6 +79,21 @@ describe('starting at a moment', () => {
     }
   });
 
+  test('a script that would keep the program busy for ever is cut at an hour of its time', async () => {
+    const first = await openPage(browser, server);
+    const catchKeys = (await chapters(first.page)).find((c) => c.name === 'catch').keys;
+    await first.page.close();
+    // The last key comes only after years, while the halves flicker in a KeyPressed loop.
+    const keys = catchKeys + '{enter}{up}{wait 99999999999}{space}';
+    const { page, errors } = await openPage(browser, server, '#keys=' + encodeURIComponent(keys));
+    await page.waitForFunction(() => Module['qmMoment'] !== '', null, { timeout: 60000 });
+    const moment = await page.evaluate(() => Module['qmMoment']);
+    assert.match(moment, /\{up\}$/);
+    assert.doesNotMatch(moment, /99999999999/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test('a bad script or chapter in the address is said, and nothing runs', async () => {
     for (const [hash, says] of [['#keys=%7Bnope%7D', 'unknown key name'], ['#chapter=nowhere', 'unknown chapter']]) {
       const { page } = await openPage(browser, server, hash);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apps/cli.h"
+#include "platform/gif/gif.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/png/png.h"
@@ -38,6 +39,8 @@ constexpr const char* kUsage =
     "  --png FILE           the screen when the run stops, as a PNG image\n"
     "                       (none if graphics mode was never entered)\n"
     "  --transcript FILE    text pages as drawn ('-' is standard output)\n"
+    "  --gif FILE           the run as an animated GIF (its last frame is the --png screen)\n"
+    "  --gif-from N         the GIF starts N ms into the run (default 0)\n"
     "  --max-ms N           virtual time limit in ms (default 3600000)\n"
     "  --help, --version    print and exit\n"
     "Key script: characters are keys; {{ is '{'; {enter} {space} {esc} {bs} {tab}\n"
@@ -63,9 +66,10 @@ constexpr const char* kTraceOps[] = {
 struct Options {
   qm::Adapter adapter = qm::Adapter::VGA;
   ScriptSource keys;
-  std::optional<std::string> trace, png, transcript;
+  std::optional<std::string> trace, png, transcript, gif;
   std::set<std::string> trace_ops;
   std::int64_t max_ms = 3600000;
+  std::int64_t gif_from_ms = 0;
 };
 
 std::set<std::string> parse_trace_ops(const std::string& list) {
@@ -87,11 +91,11 @@ std::set<std::string> parse_trace_ops(const std::string& list) {
   return ops;
 }
 
-std::int64_t parse_max_ms(const std::string& s) {
+std::int64_t parse_ms(const char* option, const std::string& s) {
   std::int64_t v = -1;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 0 || v > qm::kMaxWaitMs) {
-    throw UsageError{"--max-ms needs a whole number of ms from 0 to " + std::to_string(qm::kMaxWaitMs) +
+    throw UsageError{std::string(option) + " needs a whole number of ms from 0 to " + std::to_string(qm::kMaxWaitMs) +
                      ", not " + quoted(s)};
   }
   return v;
@@ -122,8 +126,12 @@ Options parse_args(int argc, char** argv) {
       o.png = a.value();
     } else if (arg == "--transcript") {
       o.transcript = a.value();
+    } else if (arg == "--gif") {
+      o.gif = a.value();
+    } else if (arg == "--gif-from") {
+      o.gif_from_ms = parse_ms("--gif-from", a.value());
     } else if (arg == "--max-ms") {
-      o.max_ms = parse_max_ms(a.value());
+      o.max_ms = parse_ms("--max-ms", a.value());
     } else {
       a.unknown();
     }
@@ -139,16 +147,21 @@ int usage_error(const std::string& message) {
 int run(int argc, char** argv) {
   Options o;
   qm::KeyScript keys;
-  std::unique_ptr<Output> trace, transcript;
+  std::unique_ptr<Output> trace, transcript, gif;
   try {
     o = parse_args(argc, argv);
     keys = o.keys.parse();
     // Nothing is written before every output has been checked.
-    check_outputs({{"--trace", o.trace}, {"--png", o.png, false}, {"--transcript", o.transcript}});
+    check_outputs({{"--trace", o.trace},
+                   {"--png", o.png, false},
+                   {"--transcript", o.transcript},
+                   {"--gif", o.gif}});
     trace = std::make_unique<Output>(o.trace);
     transcript = std::make_unique<Output>(o.transcript);
+    gif = std::make_unique<Output>(o.gif);
     trace->open();
     transcript->open();
+    gif->open();
   } catch (const UsageError& e) {
     return usage_error(e.message);
   } catch (const Answered&) {
@@ -160,7 +173,13 @@ int run(int argc, char** argv) {
   options.trace = trace->stream();
   options.trace_ops = o.trace_ops;
   options.transcript = transcript->stream();
-  qm::Runtime rt(backend, options);
+  std::unique_ptr<qm::GifRecorder> recorder;
+  std::unique_ptr<qm::GifRecordingBackend> recording;
+  if (gif->stream()) {
+    recorder = std::make_unique<qm::GifRecorder>(*gif->stream(), o.gif_from_ms * 1000);
+    recording = std::make_unique<qm::GifRecordingBackend>(backend, *recorder);
+  }
+  qm::Runtime rt(recording ? static_cast<qm::Backend&>(*recording) : backend, options);
   const qm::RunResult r = rt.run(qm::QuantaMirage);
 
   std::string failure;
@@ -170,6 +189,10 @@ int run(int argc, char** argv) {
     if (!qm::write_png(*o.png, frame, &error)) failure = "cannot write PNG " + error;
   }
   std::string error;
+  if (recorder) {
+    if (!recorder->finish(frame, &error) && failure.empty()) failure = "cannot write GIF " + escaped(*o.gif) + ": " + error;
+    if (!gif->finish(&error) && failure.empty()) failure = "error writing GIF " + error;
+  }
   if (!trace->finish(&error) && failure.empty()) failure = "error writing trace " + error;
   if (!transcript->finish(&error) && failure.empty()) failure = "error writing transcript " + error;
   std::cout.flush();

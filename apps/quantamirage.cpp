@@ -11,10 +11,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/cli.h"
 #include "platform/controls.h"
 #include "platform/desktop/desktop_backend.h"
+#include "platform/moments/chapters.h"
 #include "platform/runtime.h"
 #include "shell/quantamirage.h"
 
@@ -31,12 +33,17 @@ constexpr const char* kUsage =
     "  --mute               no sound (F9 turns it on and off)\n"
     "  --speed X            start at speed x0.25, 0.5, 1, 2 or 4 (F6 slower, F7 faster, F8 x1)\n"
     "  --transcript FILE    text pages as drawn ('-' is standard output)\n"
+    "  --keys TEXT          run this key script at full speed, then go on live\n"
+    "  --keys-file FILE     the same, the key script from a file\n"
+    "  --chapter NAME       start at a named moment ('--chapter list' names them)\n"
     "  --help, --version    print and exit\n"
-    "Keys: F1 help, F5 or Pause pauses, F11 or Alt+Enter full screen, F12 saves a\n"
+    "Keys: F1 help, F2 prints the moment (a key script that replays to this\n"
+    "screen), F5 or Pause pauses, F11 or Alt+Enter full screen, F12 saves a\n"
     "screenshot (quantamirage-YYYYMMDD-HHMMSS.png in the current directory).\n";
 
 struct Options {
   qm::DesktopOptions desktop;
+  ScriptSource keys;
   std::optional<std::string> transcript;
 };
 
@@ -73,10 +80,26 @@ Options parse_args(int argc, char** argv) {
     } else if (arg == "--speed") {
       const std::string v = a.value();
       const std::optional<int> q = qm::parse_speed(v);
-      if (!q) throw UsageError{"--speed needs 0.25, 0.5, 1, 2 or 4, not \"" + v + "\""};
+      if (!q) throw UsageError{"--speed needs 0.25, 0.5, 1, 2 or 4, not " + quoted(v)};
       o.desktop.speed = *q;
     } else if (arg == "--transcript") {
       o.transcript = a.value();
+    } else if (arg == "--keys") {
+      o.keys.set_text(a.value());
+    } else if (arg == "--keys-file") {
+      o.keys.read_file(a.value());
+    } else if (arg == "--chapter") {
+      const std::string name = a.value();
+      if (name == "list") {
+        // Each chapter's script too, to start from or to change.
+        const std::vector<std::string> lines = qm::chapter_lines(100);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+          std::cout << lines[i] << "\n    " << qm::kChapters[i].keys << '\n';
+        throw Answered{};
+      }
+      const qm::Chapter* c = qm::find_chapter(name);
+      if (!c) throw UsageError{"unknown chapter " + quoted(name) + " ('--chapter list' names them)"};
+      o.keys.set_text(std::string(c->keys));
     } else {
       a.unknown();
     }
@@ -89,6 +112,7 @@ int run(int argc, char** argv) {
   std::unique_ptr<Output> transcript;
   try {
     o = parse_args(argc, argv);
+    o.desktop.start_keys = o.keys.parse();
     check_outputs({{"--transcript", o.transcript}});
     transcript = std::make_unique<Output>(o.transcript);
     transcript->open();

@@ -2,10 +2,12 @@
 // (?adapter=vga|ega|cga, also herc|none; vga when absent or unknown), the
 // program runs until it ends, and the page is told how it ended.
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "platform/runtime.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_moments.h"
 #include "shell/quantamirage.h"
 
 namespace {
@@ -25,10 +27,24 @@ int main() {
   try {
     qm::WebOptions web;
     web.adapter = page_adapter();
+    qm::web_page_chapters();
+    try {
+      web.start_keys = qm::web_page_start_keys();
+    } catch (const qm::KeyScriptError& e) {
+      qm::web_page_ended(2, "The address's key script, character " + std::to_string(e.offset() + 1) + ": " + e.what());
+      return 2;
+    } catch (const std::invalid_argument& e) {
+      qm::web_page_ended(2, std::string("The address names an ") + e.what() + ".");
+      return 2;
+    }
+    qm::WebPageText text;
+    web.on_key_read = [&text] { text.key_read(); };
+    qm::RunOptions options;
+    text.attach(options);
     qm::RunResult r;
     {
       qm::WebBackend backend(web);
-      qm::Runtime rt(backend, qm::RunOptions{});
+      qm::Runtime rt(backend, options);
       r = rt.run(qm::QuantaMirage);
     }
     const int code = r.how == qm::RunResult::Ended ? r.exit_code : 0;

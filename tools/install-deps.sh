@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh [build|test|deb]
 set -euo pipefail
 
-need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev)
+need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev libgif-dev)
 # The Debian package and, for the tests, its validators.
 if [ "${1:-build}" = deb ] || [ "${1:-build}" = test ]; then
   need+=(dpkg-dev debhelper)

@@ -26,6 +26,8 @@
 #include "platform/desktop/speaker.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/output/output_file.h"
+#include "platform/moments/fast_forward.h"
+#include "platform/moments/key_journal.h"
 #include "platform/pacer.h"
 #include "platform/png/png.h"
 
@@ -278,6 +280,9 @@ struct DesktopBackend::Impl final : PacingHost {
   bool swallow_text = false;  // the key that closed the help panel may still bring its text
 
   std::deque<std::uint8_t> keys;
+  KeyJournal journal;                 // the keys read, for F2
+  std::optional<FastForward> start;   // the --keys script, while it has keys left
+  std::int64_t last_start_pump = 0;
 
   Speaker speaker;
   bool audio_tried = false;
@@ -589,6 +594,10 @@ struct DesktopBackend::Impl final : PacingHost {
       if (!k.repeat) screenshot(f);
       return;
     }
+    if (sc == SDL_SCANCODE_F2) {
+      if (!k.repeat) take_moment();
+      return;
+    }
     if (const int code = control_code(sc); code >= 0) {
       push_key(static_cast<std::uint8_t>(code));
     } else if (const int scan = extended_scan(sc, mod)) {
@@ -697,6 +706,48 @@ struct DesktopBackend::Impl final : PacingHost {
     wait_event(f, ms);
   }
 
+  // --- moments ---
+
+  void take_moment() {
+    const std::string line = moment_line(journal);
+    std::cout << line << std::endl;
+    SDL_SetClipboardText(journal.script().c_str());
+  }
+
+  bool fast_forwarding() const { return start.has_value(); }
+
+  // The start script is used up: show where it got to and go on live.
+  void go_live(const Frame& f, std::int64_t now) {
+    const int tone = start->tone();
+    start.reset();
+    pace.resync();
+    pace.sync(now, elapsed());
+    force_present = true;
+    present_if_changed(f);
+    pace.ticked(elapsed());
+    program_hz = std::max(tone, 0);
+    sound();
+  }
+
+  // The program has run up to virtual time now: during the start script
+  // nothing is paced or presented, but the window is still answered.
+  void sync(const Frame& f, std::int64_t now) {
+    if (!fast_forwarding()) {
+      pace.run_sync(*this, f, now);
+      return;
+    }
+    if (start->past_limit(now)) {
+      say("the key script took the program past an hour of its time; going on live from there");
+      go_live(f, now);
+      return;
+    }
+    const std::int64_t e = elapsed();
+    if (e - last_start_pump >= Pacer::kFrameUs) {
+      last_start_pump = e;
+      pump(f);
+    }
+  }
+
   // While the run is held, keys wait: the program neither reads nor sees them.
   void hold(const Frame& f) {
     if (!pace.paused()) return;
@@ -734,6 +785,7 @@ struct DesktopBackend::Impl final : PacingHost {
 };
 
 DesktopBackend::DesktopBackend(const DesktopOptions& options) : impl_(std::make_unique<Impl>(options)) {
+  if (!options.start_keys.empty()) impl_->start.emplace(options.start_keys);
   // The quit signals are the SignalWatch's, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, impl_->signals.active() ? "1" : "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -764,21 +816,28 @@ bool DesktopBackend::open_display(int width, int height) {
 
 void DesktopBackend::close_display() { impl_->close_window(); }
 
-void DesktopBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->pace.run_sync(*impl_, frame, now_us); }
+void DesktopBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(frame, now_us); }
 
-bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t) {
+bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t now_us) {
   Impl& s = *impl_;
+  if (s.start) return s.start->key_waiting(frame, now_us);
   const std::int64_t e = s.elapsed();
   if (e - s.last_poll_pump >= kPollPumpUs) {
     s.last_poll_pump = e;
     s.pump(frame);
   }
   s.hold(frame);
-  return !s.keys.empty();
+  return s.journal.available(s.keys.size(), now_us);
 }
 
 std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) {
   Impl& s = *impl_;
+  if (s.start) {
+    const std::uint8_t k = s.start->read_key(frame, now_us, s.journal);
+    // Live from the moment the script's last key is read.
+    if (!s.start->running()) s.go_live(frame, now_us);
+    return k;
+  }
   std::uint8_t key = 0;
   if (!s.window) {
     // No window: keys come from standard input, a line end as Enter.
@@ -800,9 +859,12 @@ std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) 
       }
       // The key starts whatever comes next, perhaps with sound.
       s.speaker.resume();
+      s.pace.key_read(now_us, s.elapsed());
     }
     key = s.keys.front();
+    s.journal.read(key, s.keys.size(), now_us);
     s.keys.pop_front();
+    return key;
   }
   s.pace.key_read(now_us, s.elapsed());
   return key;
@@ -810,7 +872,7 @@ std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) 
 
 std::string DesktopBackend::read_line(const Frame& frame, std::int64_t& now_us, bool display_open) {
   Impl& s = *impl_;
-  if (display_open && s.window) return read_line_from_keys(*this, frame, now_us);
+  if ((display_open && s.window) || s.fast_forwarding()) return read_line_from_keys(*this, frame, now_us);
   std::string line = s.stdin_line(frame);
   s.pace.key_read(now_us, s.elapsed());
   return line;
@@ -818,6 +880,10 @@ std::string DesktopBackend::read_line(const Frame& frame, std::int64_t& now_us, 
 
 void DesktopBackend::speaker(int hz) {
   Impl& s = *impl_;
+  if (s.fast_forwarding()) {
+    s.start->speaker(hz);
+    return;
+  }
   s.program_hz = std::max(hz, 0);
   s.sound();
 }

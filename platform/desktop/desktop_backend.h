@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/key_script.h"
 
 namespace qm {
 
@@ -17,6 +18,7 @@ struct DesktopOptions {
   bool fullscreen = false;
   bool mute = false;
   int speed = 4;  // in quarters of the normal pace (platform/controls.h)
+  KeyScript start_keys;  // run at headless speed first, then go on live (--keys)
 };
 
 class DesktopBackend final : public Backend {

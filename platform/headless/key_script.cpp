@@ -152,4 +152,60 @@ class Parser {
 
 KeyScript parse_key_script(std::string_view text) { return Parser(text).run(); }
 
+namespace {
+
+// The name of the key that starts at keys[i] and how many entries it takes
+// (an extended key is two); no name: a character key.
+const NamedKey* named_at(const KeyScript& keys, std::size_t i, std::size_t& entries) {
+  entries = 1;
+  const ScriptKey& k = keys[i];
+  if (k.code == 0 && i + 1 < keys.size() && keys[i + 1].scan) {
+    for (const NamedKey& n : kNames) {
+      if (n.extended && n.code == keys[i + 1].code) {
+        entries = 2;
+        return &n;
+      }
+    }
+    return nullptr;
+  }
+  for (const NamedKey& n : kNames) {
+    if (!n.extended && n.code == k.code) return &n;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string format_key_script(const KeyScript& keys) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < keys.size()) {
+    const ScriptKey& k = keys[i];
+    if (k.wait_ms) out += "{wait " + std::to_string(*k.wait_ms) + "}";
+    std::size_t entries = 1;
+    const NamedKey* name = named_at(keys, i, entries);
+    if (!name) {
+      // A lone half of an extended key has no name: it goes as its byte.
+      if (k.code == '{') out += "{{";
+      else out += static_cast<char>(k.code);
+      ++i;
+      continue;
+    }
+    // Later presses of the same key, typed ahead, join it as a repeat.
+    std::int64_t repeat = 1;
+    std::size_t next = i + entries;
+    while (next < keys.size() && repeat < kMaxKeyRepeat && !keys[next].wait_ms) {
+      std::size_t e = 1;
+      if (named_at(keys, next, e) != name) break;
+      ++repeat;
+      next += e;
+    }
+    out.append(1, '{').append(name->name);
+    if (repeat > 1) out += "*" + std::to_string(repeat);
+    out += '}';
+    i = next;
+  }
+  return out;
+}
+
 }  // namespace qm

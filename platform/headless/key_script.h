@@ -57,4 +57,9 @@ inline constexpr std::int64_t kMaxScriptKeys = 1000000;
 // no key after it, has no effect.
 KeyScript parse_key_script(std::string_view text);
 
+// The script text that parses back to `keys`: named keys by their names
+// ({space} for a space), runs of one named key without waits as {NAME*N},
+// and a key's wait as {wait N} before it.
+std::string format_key_script(const KeyScript& keys);
+
 }  // namespace qm

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/moments/fast_forward.h"
+#include "platform/moments/key_journal.h"
 #include "platform/pacer.h"
+#include "platform/web/web_moments.h"
 
 // The page's side of the seam. Everything the page and this file share goes
 // through quoted Module properties (Module["qm…"]), so that a minifier keeps
@@ -131,6 +135,7 @@ namespace {
 constexpr int kKeyWaitMs = 1000;            // a key wait looks again at least this often
 constexpr int kMaxSleepMs = 250;            // one sleep at most
 constexpr int kOtherKey = 6;                // the page's code for a key that closes the help panel
+constexpr std::int64_t kStartYieldUs = 50000;  // a start script gives the browser its turn this often
 
 std::int64_t real_us() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
@@ -152,6 +157,10 @@ struct WebBackend::Impl final : PacingHost {
   Pacer pace;
   Controls controls;
   int program_hz = 0;  // the tone the program asked for; silent while muted or held
+
+  KeyJournal journal;                // the keys read, for the moment link (F2)
+  std::optional<FastForward> start;  // the #keys= script, while it has keys left
+  std::int64_t last_start_yield = 0;
 
   std::int64_t elapsed() const override { return real_us() - t0; }
 
@@ -183,6 +192,22 @@ struct WebBackend::Impl final : PacingHost {
   void hold(const Frame& f) {
     take_controls(f);
     pace.hold(*this, f);
+  }
+
+  bool fast_forwarding() const { return start.has_value(); }
+
+  // The start script is used up: show where it got to and go on live.
+  void go_live(const Frame& f, std::int64_t now) {
+    const int tone = start->tone();
+    start.reset();
+    pace.resync();
+    pace.sync(now, elapsed());
+    force_present = true;
+    present_if_changed(f);
+    pace.ticked(elapsed());
+    program_hz = std::max(tone, 0);
+    sound();
+    web_page_moment(journal.script());
   }
 
   // --- presenting ---
@@ -225,6 +250,24 @@ struct WebBackend::Impl final : PacingHost {
     take_controls(f);
   }
 
+  // The program has run up to virtual time now: during the start script
+  // nothing is paced or presented, but the page stays responsive.
+  void sync(const Frame& f, std::int64_t now) {
+    if (!fast_forwarding()) {
+      pace.run_sync(*this, f, now);
+      return;
+    }
+    if (start->past_limit(now)) {
+      go_live(f, now);
+      return;
+    }
+    const std::int64_t e = elapsed();
+    if (e - last_start_yield >= kStartYieldUs) {
+      last_start_yield = e;
+      qm_js_yield();
+    }
+  }
+
   // Sleeps with the browser free; held, until a control (or a key) wakes it.
   void wait(const Frame& f, std::int64_t us) override {
     const std::int64_t ms = std::clamp<std::int64_t>(us / 1000, 1, pace.paused() ? kKeyWaitMs : kMaxSleepMs);
@@ -238,7 +281,9 @@ struct WebBackend::Impl final : PacingHost {
 
 };
 
-WebBackend::WebBackend(const WebOptions& options) : impl_(std::make_unique<Impl>(options)) {}
+WebBackend::WebBackend(const WebOptions& options) : impl_(std::make_unique<Impl>(options)) {
+  if (!options.start_keys.empty()) impl_->start.emplace(options.start_keys);
+}
 
 WebBackend::~WebBackend() = default;
 
@@ -262,15 +307,24 @@ void WebBackend::close_display() {
   qm_js_close_display();
 }
 
-void WebBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->pace.run_sync(*impl_, frame, now_us); }
+void WebBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(frame, now_us); }
 
-bool WebBackend::key_waiting(const Frame& frame, std::int64_t) {
-  impl_->hold(frame);
-  return qm_js_keys_pending() > 0;
+bool WebBackend::key_waiting(const Frame& frame, std::int64_t now_us) {
+  Impl& s = *impl_;
+  if (s.start) return s.start->key_waiting(frame, now_us);
+  s.hold(frame);
+  return s.journal.available(static_cast<std::size_t>(qm_js_keys_pending()), now_us);
 }
 
 std::uint8_t WebBackend::read_key(const Frame& frame, std::int64_t& now_us) {
   Impl& s = *impl_;
+  if (s.opt.on_key_read) s.opt.on_key_read();
+  if (s.start) {
+    const std::uint8_t k = s.start->read_key(frame, now_us, s.journal);
+    // Live from the moment the script's last key is read.
+    if (!s.start->running()) s.go_live(frame, now_us);
+    return k;
+  }
   s.hold(frame);
   if (qm_js_keys_pending() == 0 || s.pace.paused()) {
     s.present_if_changed(frame);
@@ -281,10 +335,14 @@ std::uint8_t WebBackend::read_key(const Frame& frame, std::int64_t& now_us) {
       s.take_controls(frame);
     }
     qm_js_set_waiting(0);
+    s.pace.key_read(now_us, s.elapsed());
   }
+  const std::size_t buffered = static_cast<std::size_t>(qm_js_keys_pending());
   const int key = qm_js_take_key();
-  s.pace.key_read(now_us, s.elapsed());
-  return static_cast<std::uint8_t>(key < 0 ? 0 : key);
+  const auto code = static_cast<std::uint8_t>(key < 0 ? 0 : key);
+  s.journal.read(code, buffered, now_us);
+  web_page_moment(s.journal.script());
+  return code;
 }
 
 std::string WebBackend::read_line(const Frame& frame, std::int64_t& now_us, bool) {
@@ -295,6 +353,10 @@ std::string WebBackend::read_line(const Frame& frame, std::int64_t& now_us, bool
 
 void WebBackend::speaker(int hz) {
   Impl& s = *impl_;
+  if (s.fast_forwarding()) {
+    s.start->speaker(hz < 0 ? 0 : hz);
+    return;
+  }
   s.program_hz = hz < 0 ? 0 : hz;
   qm_js_sound_log(s.program_hz);
   s.sound();

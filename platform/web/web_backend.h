@@ -6,17 +6,21 @@
 // audio; this side hands it frames, key reads and tone changes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/key_script.h"
 
 namespace qm {
 
 struct WebOptions {
   Adapter adapter = Adapter::VGA;  // what detection finds
   int speed = 4;                   // in quarters of the normal pace (platform/controls.h)
+  KeyScript start_keys;            // run at headless speed first, then go on live (#keys=)
+  std::function<void()> on_key_read;  // called before every key read
 };
 
 class WebBackend final : public Backend {

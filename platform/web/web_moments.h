@@ -1,0 +1,42 @@
+// The web page's side of moments and of the screen's text: the start script
+// from the page address (#keys=, #chapter=), the moment's script for a
+// link, the chapter list, and the text and label for screen readers.
+#pragma once
+
+#include <string>
+
+#include "platform/headless/key_script.h"
+#include "platform/moments/screen_text.h"
+#include "platform/runtime.h"
+
+namespace qm {
+
+// The start script the page address asks for: #keys=SCRIPT (URL-encoded) or
+// #chapter=NAME; empty when it asks for none. Throws KeyScriptError for a
+// bad script and std::invalid_argument for an unknown chapter.
+KeyScript web_page_start_keys();
+
+// Gives the page the chapter table, for its list.
+void web_page_chapters();
+
+// The keys read so far, for the page's moment link (F2).
+void web_page_moment(const std::string& script);
+
+// The screen's text and label, kept up to date on the page for screen
+// readers: the run's trace and transcript feed it, and every key read
+// puts what was drawn since the last one into the page's live region.
+class WebPageText {
+ public:
+  WebPageText();
+  // Sends the trace and transcript of the run here.
+  void attach(RunOptions& options);
+  // A key is about to be read.
+  void key_read();
+
+ private:
+  ScreenText text_;
+  LineStream trace_, transcript_;
+  std::string label_;
+};
+
+}  // namespace qm

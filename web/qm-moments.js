@@ -1,0 +1,109 @@
+// Moments and page texts on the web page: F2 makes a link to this moment
+// (#keys=, the keys read so far), the chapter list (#chapter=), the live
+// region that gives screen readers each text page as it is drawn, and the
+// screen's label naming the current demonstration. The compiled program
+// calls Module['qmChapter'], ['qmPageText'] and ['qmLabel'], and keeps
+// Module['qmMoment'] up to date (platform/web/web_moments.cpp).
+'use strict';
+
+(function () {
+  var Module = window['Module'] || {};
+  window['Module'] = Module;
+  var $ = function (id) { return document.getElementById(id); };
+  var app = $('app'), view = $('screen');
+
+  Module['qmMoment'] = '';
+
+  // --- the text for screen readers ---
+
+  var live = document.createElement('div');
+  live.id = 'page-text';
+  live.className = 'qm-reader-only';
+  live.setAttribute('aria-live', 'polite');
+  live.setAttribute('aria-atomic', 'true');
+  app.appendChild(live);
+  view.setAttribute('role', 'img');
+
+  Module['qmPageText'] = function (text) { live.textContent = text; };
+  Module['qmLabel'] = function (label) { view.setAttribute('aria-label', label); };
+
+  // --- the moment ---
+
+  var moment = document.createElement('p');
+  moment.id = 'moment';
+  moment.hidden = true;
+  app.appendChild(moment);
+
+  function momentLink() {
+    var u = new URL(window.location.href);
+    u.hash = 'keys=' + encodeURIComponent(Module['qmMoment']);
+    return u.href;
+  }
+
+  function takeMoment() {
+    var link = momentLink();
+    moment.textContent = 'This moment: ';
+    var a = document.createElement('a');
+    a.href = link;
+    a.textContent = link;
+    moment.appendChild(a);
+    var said = document.createElement('span');
+    moment.appendChild(said);
+    moment.hidden = false;
+    Module['qmMomentLink'] = link;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).then(
+        function () { said.textContent = ' (copied)'; },
+        function () { said.textContent = ' (copy it from here)'; });
+    }
+  }
+
+  // Before the page's own key handling: the program never sees F2.
+  window.addEventListener('keydown', function (e) {
+    if (e.key !== 'F2' || e.ctrlKey || e.metaKey || e.altKey) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    if (!e.repeat) takeMoment();
+  }, true);
+
+  // --- chapters ---
+
+  var chapters = document.createElement('nav');
+  chapters.id = 'chapters';
+  chapters.setAttribute('aria-label', 'Chapters');
+  var details = document.createElement('details');
+  var summary = document.createElement('summary');
+  summary.textContent = 'Chapters: start at a moment';
+  var list = document.createElement('ul');
+  var f2 = document.createElement('p');
+  f2.textContent = 'F2 gives a link to the moment on the screen, to start there again.';
+  details.appendChild(summary);
+  details.appendChild(list);
+  details.appendChild(f2);
+  chapters.appendChild(details);
+  chapters.hidden = true;
+  app.appendChild(chapters);
+
+  Module['qmChapters'] = [];
+  Module['qmChapter'] = function (name, description, keys) {
+    Module['qmChapters'].push({ name: name, description: description, keys: keys });
+    var li = document.createElement('li');
+    var a = document.createElement('a');
+    a.href = '#chapter=' + encodeURIComponent(name);
+    a.textContent = name;
+    // The same chapter again: the address does not change, so start afresh here.
+    a.addEventListener('click', function (e) {
+      if (window.location.hash === a.hash) {
+        e.preventDefault();
+        window.location.reload();
+      }
+    });
+    li.appendChild(a);
+    li.appendChild(document.createTextNode(': ' + description));
+    list.appendChild(li);
+    chapters.hidden = false;
+  };
+
+  // A new moment or chapter in the address starts the run again from it.
+  window.addEventListener('hashchange', function () { window.location.reload(); });
+})();

@@ -232,6 +232,11 @@ if start --chapter halves; then
     fail "the moment '$moment' does not replay to the screen shown (kept as /tmp/moments-f2-{shot,want}.png)"
   }
   [ -n "${QM_TEST_VERBOSE:-}" ] && echo "moment: $moment"
+  # The same script on the clipboard.
+  if command -v xclip >/dev/null; then
+    clip=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+    [ "$clip" = "$moment" ] || fail "the clipboard holds '$clip', not the moment"
+  fi
   finish
 fi
 

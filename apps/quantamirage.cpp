@@ -126,6 +126,7 @@ int run(int argc, char** argv) {
   qm::RunResult r;
   {
     qm::DesktopBackend backend(o.desktop);
+    backend.set_extra_help(qm::chapter_help("--chapter NAME", 74));
     qm::RunOptions options;
     options.transcript = transcript->stream();
     qm::Runtime rt(backend, options);

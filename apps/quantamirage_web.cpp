@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/moments/chapters.h"
 #include "platform/runtime.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_moments.h"
@@ -44,6 +45,7 @@ int main() {
     qm::RunResult r;
     {
       qm::WebBackend backend(web);
+      backend.set_extra_help(qm::chapter_help("from the list under the screen", 74));
       qm::Runtime rt(backend, options);
       r = rt.run(qm::QuantaMirage);
     }

@@ -85,6 +85,7 @@ std::vector<std::string> Controls::help_lines(bool screenshots) const {
       "",
       "Around the program",
       "  F1                this help",
+      "  F2                take the moment: a key script that replays to here",
       "  F5 or Pause       pause and resume",
       "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1",
       "  F9                sound off and on",

@@ -261,6 +261,15 @@ TEST(Chapters, HelpLinesFitTheirWidth) {
     EXPECT_LE(lines[i].size(), 40u);
     EXPECT_EQ(lines[i].rfind(std::string(kChapters[i].name) + " ", 0), 0u) << lines[i];
   }
+  // The help panel's block: a heading that says how to start, then each
+  // chapter indented, all within the panel's width.
+  const std::vector<std::string> help = chapter_help("--chapter NAME", 40);
+  ASSERT_EQ(help.size(), kChapters.size() + 1);
+  EXPECT_NE(help[0].find("--chapter NAME"), std::string::npos);
+  for (std::size_t i = 1; i < help.size(); ++i) {
+    EXPECT_LE(help[i].size(), 40u);
+    EXPECT_EQ(help[i].rfind("  " + std::string(kChapters[i - 1].name) + " ", 0), 0u) << help[i];
+  }
 }
 
 }  // namespace

@@ -24,4 +24,13 @@ std::vector<std::string> chapter_lines(std::size_t width) {
   return lines;
 }
 
+std::vector<std::string> chapter_help(std::string_view start_with, std::size_t width) {
+  std::vector<std::string> lines = {"Chapters (" + std::string(start_with) + ")"};
+  for (const std::string& line : chapter_lines(width > 2 ? width - 2 : 0)) lines.push_back("  " + line);
+  for (std::string& line : lines) {
+    if (line.size() > width) line.resize(width);
+  }
+  return lines;
+}
+
 }  // namespace qm

@@ -46,4 +46,8 @@ const Chapter* find_chapter(std::string_view name);
 // panel; each at most `width` characters.
 std::vector<std::string> chapter_lines(std::size_t width);
 
+// The chapters for the help panel: a heading that says how to start at one
+// (`start_with`), then the chapter lines, indented; each at most `width`.
+std::vector<std::string> chapter_help(std::string_view start_with, std::size_t width);
+
 }  // namespace qm

@@ -72,7 +72,7 @@ if [ "${1:-}" != --in-x ]; then
   fi
 
   for ((try = 0; try < 3; try++)); do
-    timeout -k 5 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --in-x
+    timeout -k 5 900 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --in-x
     rc=$?
     [ "$rc" -ne 75 ] && break  # 75: the X server could not be had
   done
@@ -184,11 +184,12 @@ done
 
 # ---- a script that would keep the program busy for ever ----
 # A key that comes only after years, while the halves flicker in a KeyPressed
-# loop: the fast part stops at an hour of the program's time and the run
+# loop: the fast part stops at an hour of the program's time (some minutes in an
+# unoptimised sanitizer build) and the run
 # goes on live without it.
 catch=$("$BIN" --chapter list | sed -n "/^catch /{n;s/^    //p}")
 if start --keys "$catch{enter}{up}{wait 99999999999}{space}"; then
-  for ((i = 0; i < 600; i++)); do grep -q 'going on live' err && break; sleep 0.1; done
+  for ((i = 0; i < 3000; i++)); do grep -q 'going on live' err && break; sleep 0.1; done
   grep -q 'past an hour' err || fail "a script past the limit: no word of it on stderr ($(cat err))"
   xdotool key F2
   for ((i = 0; i < 100; i++)); do grep -q '^moment: ' out && break; sleep 0.05; done

@@ -124,20 +124,29 @@ finish() {
 }
 
 # start ARGS...: runs the program; sets PID and WIN (its window), or fails.
+# A virtual X server on a busy machine now and then resets a new connection
+# (seen: 1 in 10 of rapid connections), and the program then rightly takes
+# the path for a missing display: that start is made again, up to 3 times.
 start() {
-  rm -f out err
-  "$BIN" "$@" >out 2>err &
-  PID=$!
-  PIDS+=("$PID")
-  local i
-  for ((i = 0; i < 600; i++)); do
-    find_window
+  local i try status
+  for ((try = 1; try <= 3; try++)); do
+    rm -f out err
+    "$BIN" "$@" >out 2>err &
+    PID=$!
+    PIDS+=("$PID")
+    for ((i = 0; i < 600; i++)); do
+      find_window
+      [ -n "$WIN" ] && break
+      kill -0 "$PID" 2>/dev/null || break
+      sleep 0.05
+    done
     [ -n "$WIN" ] && break
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.05
+    status=running
+    kill -0 "$PID" 2>/dev/null || { wait "$PID"; status="exit status $?"; }
+    [ "$status" = "exit status 1" ] && grep -q '^GRAPHRESULT' out || break
   done
   if [ -z "$WIN" ]; then
-    fail "no window for $*: $(cat err)"
+    fail "no window for $* ($status, $try tries): stdout '$(cat out)', stderr '$(cat err)'"
     finish
     return 1
   fi

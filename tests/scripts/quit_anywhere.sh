@@ -246,17 +246,23 @@ def same_screen(replay, script, shot):
 def run_point(binary, replay, point, how, limit_ms, x, verify):
     # A background job of a shell without job control ignores SIGINT; a
     # user's program in a terminal does not.
-    proc = subprocess.Popen([binary, "--scale", "1"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
-    launched = time.monotonic()
-    win = None
-    while win is None and time.monotonic() - launched < 30:
-        if proc.poll() is not None:
-            return "exited before the point with status %d: %s" % (proc.returncode, proc.stderr.read().decode())
-        win = window_of(proc.pid)
-        if win is None:
-            time.sleep(0.01)
+    # A virtual X server on a busy machine now and then resets a new
+    # connection, and the program then takes the path for a missing display
+    # (exit status 1 before any window): that start is made again.
+    for attempt in range(3):
+        proc = subprocess.Popen([binary, "--scale", "1"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+        launched = time.monotonic()
+        win = None
+        while win is None and time.monotonic() - launched < 30 and proc.poll() is None:
+            win = window_of(proc.pid)
+            if win is None:
+                time.sleep(0.01)
+        if win is not None or proc.poll() != 1:
+            break
     if win is None:
+        if proc.poll() is not None:
+            return "exited before its window with status %d: %s" % (proc.returncode, proc.stderr.read().decode())
         proc.kill()
         return "no window"
     subprocess.run(["xdotool", "windowfocus", "--sync", str(win)], capture_output=True)

@@ -79,20 +79,28 @@ unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 failures=0
 for sig in TERM INT HUP; do
   mark=$TMP/mark-$sig
-  rm -f "$mark" "$mark.sent"
-  # Job control: a background job must not start with SIGINT ignored.
-  set -m
-  QM_HOLD_MARK=$mark LD_PRELOAD=$HOLD "$BIN" --scale 1 >/dev/null 2>"$TMP/err" &
-  pid=$!
-  set +m
-  for ((i = 0; i < 1000; i++)); do
+  # A virtual X server on a busy machine now and then resets a new
+  # connection, and the program then takes the path for a missing display
+  # (GRAPHRESULT on standard output): that start is made again.
+  for ((try = 1; try <= 3; try++)); do
+    rm -f "$mark" "$mark.sent"
+    # Job control: a background job must not start with SIGINT ignored.
+    set -m
+    QM_HOLD_MARK=$mark LD_PRELOAD=$HOLD "$BIN" --scale 1 >"$TMP/out" 2>"$TMP/err" </dev/null &
+    pid=$!
+    set +m
+    for ((i = 0; i < 3000; i++)); do
+      [ -e "$mark" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.01
+    done
     [ -e "$mark" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.01
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    grep -q '^GRAPHRESULT' "$TMP/out" || break
   done
   if [ ! -e "$mark" ]; then
-    echo "FAIL: SIG$sig: the program never reached a long wait ($(cat "$TMP/err"))"
-    kill -KILL "$pid" 2>/dev/null
+    echo "FAIL: SIG$sig: the program never reached a long wait ($(cat "$TMP/out" "$TMP/err"))"
     failures=$((failures + 1))
     continue
   fi

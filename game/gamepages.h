@@ -95,8 +95,8 @@ inline constexpr Page kP28{TextWindow::Bottom, 56, kP28Lines};
 inline constexpr std::string_view kHeatYoursLines[] = {
     "Your detector was first: it caught the photon,   ",
     "so the point is yours. The computer's detector   ",
-    "found nothing, because one photon gives just one ",
-    "click.                                           ",
+    "found nothing: one photon gives just one click.  ",
+    "                                                 ",
     "                                 PRESS ANY KEY   ",
 };
 inline constexpr Page kHeatYours{TextWindow::Bottom, 56, kHeatYoursLines};

@@ -103,11 +103,11 @@ const std::array<std::string_view, 23> kFurtherExperiments = {
     "Reports of these experiments are listed under the  ",
     "References item of the main menu.                  ",
     "                                                   ",
-    "Next you will see a half-silvered mirror experiment",
-    "step by step: first with both paths open, then with",
-    "a Pockels cell switched into one path. Item 2 of   ",
-    "its menu is a game: race the computer for a photon.",
-    "The apparatus follows the set-up of the most       ",
+    "On a VGA screen you will next see, step by step, a ",
+    "half-silvered mirror experiment: first with both   ",
+    "paths open, then with a Pockels cell in one path.  ",
+    "Item 2 of its menu is a game: race the computer for",
+    "a photon. The set-up follows that of the most      ",
     "recent beam splitter experiment.        PRESS ENTER",
 };
 

@@ -340,7 +340,7 @@ TEST(WavetextLines, FifteenColumnLinesOfPage165) {
 
 TEST(WavetextLines, LastLinesThatRunIntoThemselvesAreMended) {
   // After the writer: page 25's mark is drawn again half a character to the
-  // right of "probability---"; page 23's lone stop goes up after "arrow key";
+  // right of "probability---"; page 23's lone stop goes up after "again with Up";
   // a page with a blank before its mark gets nothing more.
   const int x0 = 10 + 16, line11 = 200 + 10 * 16 + 8, line12 = 200 + 11 * 16 + 8;
   const struct {
@@ -357,7 +357,8 @@ TEST(WavetextLines, LastLinesThatRunIntoThemselvesAreMended) {
        {"SetViewPort " + std::to_string(x0 + 10 * 16) + " " + std::to_string(line12) + " " +
             std::to_string(x0 + 11 * 16 - 1) + " " + std::to_string(line12 + 15) + " 1",
         "ClearViewPort", "SetViewPort 0 0 639 479 1",
-        "OutTextXY " + std::to_string(x0 + 9 * 16) + " " + std::to_string(line11) + " \".\""}},
+        // "again with Up" is stretched to the measure: it ends 236 pixels in.
+        "OutTextXY " + std::to_string(x0 + 236) + " " + std::to_string(line11) + " \".\""}},
       {24, {}},
   };
   for (const auto& k : cases) {

@@ -58,7 +58,7 @@ inline unsigned fontB = 0;  // stroked font of the running demonstration (2 in t
 void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int& locy, bool WIND,
                     bool FINAL);
 
-// Mends for lines of the design that run into each other, on a page the
+// Mends for page lines that run into each other, on a page the
 // writer has just drawn at (xdim, ydim), at the writer's own positions:
 // SetApart draws characters `from` to the end of line m again half a pitch
 // further right (a page mark or key prompt that the text runs into);

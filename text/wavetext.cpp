@@ -21,7 +21,7 @@ STRARRAYTYPE S;  // the module's page buffer
 
 constexpr int kLaidOutLines = 13;  // 12 page lines and the writer's empty one
 
-// Two of the design's last lines run into themselves: a page mark that
+// Two pages' last lines run into themselves: a page mark that
 // the text runs into ("probability---25") is set half a character apart,
 // and a full stop alone before the mark goes up to end the line above.
 void MendLastLine(std::string_view last) {

@@ -27,6 +27,26 @@ std::string Trimmed(std::string_view s) {
   return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
 }
 
+// Lines with text that the writer leaves out (too many trailing blanks):
+// only these two headings are meant to be lost that way; any other is a
+// sentence cut short on screen.
+constexpr std::string_view kMeantToBeLost[] = {"SO WHAT?", "Pages 36-47"};
+
+int& LostLines() {
+  static int count = 0;
+  return count;
+}
+
+void CheckLost(std::string_view text) {
+  const std::string trimmed = Trimmed(text.substr(text.find_first_not_of(' ')));
+  for (std::string_view meant : kMeantToBeLost) {
+    if (trimmed == meant) return;
+  }
+  std::cerr << "qm_pages: a line with text is not drawn (more than " << qm::kMostTrailingBlanksDrawn
+            << " trailing blanks): \"" << trimmed << "\"\n";
+  ++LostLines();
+}
+
 // The lines as drawn: each on the measure of line 1, and empty where the
 // writer leaves it out. Blank lines at the end are dropped.
 std::vector<std::string> Drawn(std::span<const std::string_view> lines) {
@@ -38,8 +58,9 @@ std::vector<std::string> Drawn(std::span<const std::string_view> lines) {
     cut.resize(measure, ' ');
     const auto end = cut.find_last_not_of(' ');
     const std::size_t trailing = end == std::string::npos ? measure : measure - end - 1;
-    out.push_back(static_cast<int>(trailing) > qm::kMostTrailingBlanksDrawn ? std::string()
-                                                                             : Trimmed(cut));
+    const bool drawn = static_cast<int>(trailing) <= qm::kMostTrailingBlanksDrawn;
+    if (!drawn && end != std::string::npos) CheckLost(cut);
+    out.push_back(drawn ? Trimmed(cut) : std::string());
   }
   while (!out.empty() && out.back().empty()) out.pop_back();
   return out;
@@ -140,5 +161,5 @@ int main() {
 
   std::cout << "## After every choice: the closing page\n\n";
   Block(qm::pages::kClosing);
-  return 0;
+  return LostLines() == 0 ? 0 : 1;
 }

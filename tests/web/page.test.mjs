@@ -241,8 +241,8 @@ describe('the page fills its screen', () => {
   const cases = [
     { w: 1024, h: 768, touch: false, atLeast: 800 },
     { w: 1600, h: 1000, touch: false, atLeast: 1250 },
-    { w: 844, h: 390, touch: true, atLeast: 480, beside: true },
-    { w: 390, h: 844, touch: true, atLeast: 370 },
+    { w: 844, h: 390, touch: true, atLeast: 500, beside: true },
+    { w: 390, h: 844, touch: true, atLeast: 384 },
   ];
   for (const c of cases) {
     test(`${c.w} x ${c.h}${c.touch ? ', touch' : ''}`, async () => {

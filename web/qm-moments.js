@@ -10,7 +10,9 @@
   var Module = window['Module'] || {};
   window['Module'] = Module;
   var $ = function (id) { return document.getElementById(id); };
-  var app = $('app'), view = $('screen');
+  var app = $('app'), side = $('side'), view = $('screen');
+  // The side's height sets the screen's size (qm.js): lay out again when it changes.
+  var relayout = function () { window.dispatchEvent(new Event('resize')); };
 
   Module['qmMoment'] = '';
 
@@ -32,7 +34,7 @@
   var moment = document.createElement('p');
   moment.id = 'moment';
   moment.hidden = true;
-  app.appendChild(moment);
+  side.appendChild(moment);
 
   function momentLink() {
     var u = new URL(window.location.href);
@@ -50,6 +52,7 @@
     var said = document.createElement('span');
     moment.appendChild(said);
     moment.hidden = false;
+    relayout();
     Module['qmMomentLink'] = link;
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(link).then(
@@ -82,7 +85,8 @@
   details.appendChild(f2);
   chapters.appendChild(details);
   chapters.hidden = true;
-  app.appendChild(chapters);
+  side.appendChild(chapters);
+  details.addEventListener('toggle', relayout);
 
   Module['qmChapters'] = [];
   Module['qmChapter'] = function (name, description, keys) {
@@ -101,7 +105,10 @@
     li.appendChild(a);
     li.appendChild(document.createTextNode(': ' + description));
     list.appendChild(li);
-    chapters.hidden = false;
+    if (chapters.hidden) {
+      chapters.hidden = false;
+      relayout();
+    }
   };
 
   // A new moment or chapter in the address starts the run again from it.

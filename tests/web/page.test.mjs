@@ -163,10 +163,10 @@ describe('keys', () => {
       ['Escape', [27]], ['Backspace', [8]], ['Tab', [9]],
       ['ArrowUp', [0, 72]], ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]], ['ArrowRight', [0, 77]],
       ['Home', [0, 71]], ['End', [0, 79]], ['PageUp', [0, 73]], ['PageDown', [0, 81]],
-      ['Insert', [0, 82]], ['Delete', [0, 83]], ['F2', [0, 60]], ['F10', [0, 68]],
+      ['Insert', [0, 82]], ['Delete', [0, 83]], ['F3', [0, 61]], ['F10', [0, 68]],
       ['Control+r', []], ['Alt+a', []], ['Shift', []], ['F12', []],
-      // The controls are the page's: the program never sees them.
-      ['F5', []], ['F5', []], ['F6', []], ['F7', []], ['F8', []], ['F9', []], ['F9', []], ['Pause', []],
+      // The controls are the page's: the program never sees them (F2 takes the moment).
+      ['F2', []], ['F5', []], ['F5', []], ['F6', []], ['F7', []], ['F8', []], ['F9', []], ['F9', []], ['Pause', []],
       ['Pause', []],
     ];
     let read = 0;

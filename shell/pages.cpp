@@ -132,9 +132,9 @@ const std::array<std::string_view, 23> kClosing = {
     "its own. Empty space is never truly empty, and one  ",
     "guess, not accepted physics, is that the vanished   ",
     "half goes back into it. Nobody knows yet.           ",
-    "If you have a solution, send it by post to:         ",
-    "     QUANTAMIRAGE SOLUTIONS, PO BOX 0000            ",
-    "     EXAMPLETOWN, NOWHERE 00000                     ",
+    "If you have a solution, test it as physicists do:   ",
+    "say what an experiment would show that the other    ",
+    "views do not, and then try to find out.             ",
     "                                                    ",
     "                                        PRESS SPACE ",
 };

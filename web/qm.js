@@ -108,11 +108,15 @@ window['Module'] = Module;
   // --- keys and controls ---
 
   var helpOpen = false;
+  // The last key was the Q button's: if that Q ends the whole run, the page
+  // asks first (qmEnded).
+  var qFromButton = false;
 
   function wake() { if (Module['qmWake']) Module['qmWake'](); }
 
   // Keys for the program; with the help panel open a key only closes it.
   function push(codes) {
+    qFromButton = false;
     if (helpOpen) {
       control(OTHER_KEY);
       return;
@@ -187,7 +191,10 @@ window['Module'] = Module;
   for (var i = 0; i < keyButtons.length; i++) {
     (function (b) {
       var codes = b.getAttribute('data-key').split(',').map(Number);
-      onPress(b, function () { push(codes); });
+      onPress(b, function () {
+        push(codes);
+        qFromButton = codes.length === 1 && codes[0] === 81;
+      });
     })(keyButtons[i]);
   }
   var controlButtons = document.querySelectorAll('#tools button[data-control]');
@@ -377,15 +384,43 @@ window['Module'] = Module;
     consoleBox.textContent += line + '\n';
   };
 
+  function statusButton(text, act) {
+    var b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = text;
+    b.addEventListener('click', act);
+    statusLine.appendChild(b);
+    return b;
+  }
+
+  function showEnded(message) {
+    statusLine.textContent = message || 'The program has ended.';
+    statusButton('Start again', function () { window.location.reload(); });
+  }
+
+  // A tap on Q that ended the whole run is asked about afterwards: the run
+  // is deterministic, so going back is starting again from the keys read
+  // before that Q (#keys=, played at full speed), which gives the same screen.
+  var LAST_Q = /(\{wait \d+\})?Q$/;
+  function askBeforeEnding(before) {
+    statusLine.textContent = 'Q ends the program.';
+    statusButton('End', function () { showEnded(); });
+    statusButton('Go back', function () {
+      var hash = '#keys=' + encodeURIComponent(before);
+      if (window.location.hash === hash) window.location.reload();
+      else window.location.hash = hash;  // a new address starts the run from it
+    }).focus();
+  }
+
   Module['qmEnded'] = function (code, message) {
     running = false;
     showControls(false, 4, muted, '');
-    statusLine.textContent = message || 'The program has ended.';
-    var again = document.createElement('button');
-    again.type = 'button';
-    again.textContent = 'Start again';
-    again.addEventListener('click', function () { window.location.reload(); });
-    statusLine.appendChild(again);
+    var moment = Module['qmMoment'] || '';
+    if (qFromButton && code === 0 && !message && LAST_Q.test(moment)) {
+      askBeforeEnding(moment.replace(LAST_Q, ''));
+      return;
+    }
+    showEnded(message);
   };
 
   Module['printErr'] = function (text) { console.warn(text); };

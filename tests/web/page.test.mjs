@@ -190,9 +190,36 @@ describe('keys', () => {
     await page.click('button[data-key="13"]');
     await waitIdle(page, 2);
     assert.equal(frameDiff(await pageFrame(page), replayFrame('vga', keysOf('{enter}{enter}'))), '');
+    // A tapped Q that ends the whole run asks first; End ends it.
     await page.click('button:text-is("Q")');
     assert.equal(await ended(page), 0);
+    assert.match(await page.textContent('#status'), /Q ends the program/);
+    await page.click('#status button:text-is("End")');
     assert.match(await page.textContent('#status'), /ended/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('Q button: a Q that does not end the run is not asked about; one that does can be taken back', async () => {
+    const { page, errors } = await openPage(browser, server);
+    await waitIdle(page, 0, 30000);
+    let read = 0;
+    for (const key of ['13', '13', '65']) {
+      await page.click(`button[data-key="${key}"]`);
+      await waitIdle(page, ++read);
+    }
+    // Q in the sub-menu leads to the closing page: nothing to ask.
+    await page.click('button:text-is("Q")');
+    await waitIdle(page, ++read);
+    assert.equal(await page.evaluate(() => Module['qmExitCode']), undefined);
+    const closing = await pageFrame(page);
+    // Q there ends the run: Go back starts it again where it was.
+    await page.click('button:text-is("Q")');
+    assert.equal(await ended(page), 0);
+    await Promise.all([page.waitForEvent('load'), page.click('#status button:text-is("Go back")')]);
+    await waitIdle(page, 0, 60000);
+    assert.match(decodeURIComponent(new URL(page.url()).hash), /^#keys=.*AQ$/);
+    assert.equal(frameDiff(await pageFrame(page), closing), '');
     assert.deepEqual(errors, []);
     await page.close();
   });

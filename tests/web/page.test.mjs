@@ -218,7 +218,7 @@ describe('keys', () => {
     assert.equal(await ended(page), 0);
     await Promise.all([page.waitForEvent('load'), page.click('#status button:text-is("Go back")')]);
     await waitIdle(page, 0, 60000);
-    assert.match(decodeURIComponent(new URL(page.url()).hash), /^#keys=.*AQ$/);
+    assert.match(decodeURIComponent(new URL(page.url()).hash), /^#keys=.*A(\{wait \d+\})?Q$/);
     assert.equal(frameDiff(await pageFrame(page), closing), '');
     assert.deepEqual(errors, []);
     await page.close();

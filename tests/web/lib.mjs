@@ -34,7 +34,13 @@ const TYPES = {
 export async function serve(dir) {
   const requests = [];
   const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
+    let url;
+    try {
+      url = new URL(req.url, 'http://127.0.0.1');
+    } catch {
+      res.writeHead(400).end();  // "//" and the like name no file
+      return;
+    }
     requests.push(url.pathname);
     let name = decodeURIComponent(url.pathname);
     if (name.endsWith('/')) name += 'index.html';

@@ -5,7 +5,7 @@ BUILD_SAN ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
+.PHONY: all run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
 
 all: build
 
@@ -18,6 +18,11 @@ deps-test:
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The golden hashes of the tour's runs, rewritten after a change of behaviour
+# on purpose (the test `golden` compares with them).
+golden: build
+	$(BUILD)/qm_golden --write tests/golden/hashes.txt
 
 run: build
 	$(BUILD)/quantamirage $(ARGS)

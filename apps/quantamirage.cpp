@@ -16,7 +16,7 @@
 #include "apps/cli.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/runtime.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 
 namespace {
 

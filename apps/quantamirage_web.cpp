@@ -6,7 +6,7 @@
 
 #include "platform/runtime.h"
 #include "platform/web/web_backend.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 
 namespace {
 

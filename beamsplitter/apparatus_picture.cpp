@@ -1,12 +1,12 @@
-#include "beamsplitter/images.h"
+#include "beamsplitter/apparatus_picture.h"
 
 #include <cmath>
 
-#include "beamsplitter/mirrorstage.h"
-#include "doubleslit/makewavu.h"
-#include "shell/initialize.h"
+#include "beamsplitter/mirror_stage.h"
+#include "doubleslit/apparatus.h"
+#include "shell/startup.h"
 #include "shell/mainprog.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 // photon picture and the photon start position.
 #pragma once
 
-#include "doubleslit/tables.h"
+#include "common/table.h"
 #include "platform/graph.h"
 
 namespace qm {

@@ -1,15 +1,15 @@
-#include "beamsplitter/silvermirror.h"
+#include "beamsplitter/mirror_demo.h"
 
-#include "beamsplitter/images.h"
-#include "beamsplitter/mirrorpages.h"
-#include "beamsplitter/mirrorstage.h"
-#include "doubleslit/makewavu.h"
-#include "game/packmany.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "beamsplitter/mirror_pages.h"
+#include "beamsplitter/mirror_stage.h"
+#include "doubleslit/apparatus.h"
+#include "game/photon_fight.h"
 #include "platform/crt.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/mainprog.h"
-#include "text/graphwrf2.h"
-#include "text/screenwrap.h"
+#include "common/page_writer.h"
+#include "common/page_keys.h"
 
 namespace qm {
 

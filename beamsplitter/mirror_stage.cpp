@@ -1,12 +1,12 @@
-#include "beamsplitter/mirrorstage.h"
+#include "beamsplitter/mirror_stage.h"
 
 #include <cmath>
 #include <string>
 
-#include "doubleslit/makewavu.h"
+#include "doubleslit/apparatus.h"
 #include "platform/crt.h"
-#include "shell/initialize.h"
-#include "text/screenwrap.h"
+#include "shell/startup.h"
+#include "common/page_keys.h"
 
 namespace qm::mirror {
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "doubleslit/tables.h"
+#include "common/table.h"
 #include "platform/graph.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm::mirror {
 

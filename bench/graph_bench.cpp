@@ -8,7 +8,7 @@
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/screenwrap.h"
+#include "common/page_keys.h"
 
 #include "platform/crt.h"
 

@@ -1,7 +1,7 @@
 // The page wrapper and key helper: the system's key protocol.
 #pragma once
 
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/transcript.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 
 namespace qm {
 

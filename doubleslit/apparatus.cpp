@@ -1,11 +1,11 @@
-#include "doubleslit/makewavu.h"
+#include "doubleslit/apparatus.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "doubleslit/packetwalk.h"
-#include "shell/initialize.h"
-#include "text/graphwrf2.h"
+#include "doubleslit/packet_walk.h"
+#include "shell/startup.h"
+#include "common/page_writer.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 // window variables.
 #pragma once
 
-#include "doubleslit/tables.h"
+#include "common/table.h"
 #include "platform/graph.h"
 
 namespace qm {

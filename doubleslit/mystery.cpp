@@ -7,16 +7,16 @@
 
 #include <string_view>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/demos.h"
-#include "doubleslit/makewavu.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "doubleslit/plate.h"
+#include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/mainprog.h"
-#include "text/graphwrf2.h"
-#include "text/screenwrap.h"
-#include "text/wavetext.h"
+#include "common/page_writer.h"
+#include "common/page_keys.h"
+#include "doubleslit/wave_pages.h"
 
 namespace qm {
 

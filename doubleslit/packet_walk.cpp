@@ -1,14 +1,14 @@
 // The long photon's walk: the packet waits at the muzzle, slides into the
 // wall, and its two halves walk from the holes to the plate.
-#include "doubleslit/packetwalk.h"
+#include "doubleslit/packet_walk.h"
 
-#include "doubleslit/makewavu.h"
+#include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
-#include "text/graphwrf2.h"
-#include "text/screenwrap.h"
-#include "text/wavetext.h"
+#include "shell/startup.h"
+#include "common/page_writer.h"
+#include "common/page_keys.h"
+#include "doubleslit/wave_pages.h"
 
 namespace qm {
 

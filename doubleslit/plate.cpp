@@ -2,17 +2,17 @@
 // photon-counter run of the same apparatus.
 #include <cmath>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/demos.h"
-#include "doubleslit/makewav2.h"
-#include "doubleslit/makewavu.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "doubleslit/plate.h"
+#include "doubleslit/waves.h"
+#include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/mainprog.h"
-#include "text/graphwrf2.h"
-#include "text/screenwrap.h"
-#include "text/wavetext.h"
+#include "common/page_writer.h"
+#include "common/page_keys.h"
+#include "doubleslit/wave_pages.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "text/wavetext_pages.h"
+#include "doubleslit/wave_page_texts.h"
 
 #include <algorithm>
 

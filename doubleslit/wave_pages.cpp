@@ -1,14 +1,14 @@
-#include "text/wavetext.h"
+#include "doubleslit/wave_pages.h"
 
 #include <string>
 
-#include "doubleslit/makewavu.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "platform/transcript.h"
-#include "shell/initialize.h"
-#include "text/graphwrf2.h"
-#include "text/screenwrap.h"
-#include "text/wavetext_pages.h"
+#include "shell/startup.h"
+#include "common/page_writer.h"
+#include "common/page_keys.h"
+#include "doubleslit/wave_page_texts.h"
 
 namespace qm {
 

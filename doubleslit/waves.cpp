@@ -1,14 +1,14 @@
-#include "doubleslit/makewav2.h"
+#include "doubleslit/waves.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "doubleslit/makewavu.h"
+#include "doubleslit/apparatus.h"
 #include "platform/crt.h"
-#include "shell/initialize.h"
-#include "text/graphwrf2.h"
-#include "text/screenwrap.h"
-#include "text/wavetext.h"
+#include "shell/startup.h"
+#include "common/page_writer.h"
+#include "common/page_keys.h"
+#include "doubleslit/wave_pages.h"
 
 namespace qm {
 

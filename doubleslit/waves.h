@@ -1,7 +1,7 @@
 // Module makewav2: waves through the two holes, and the photon counter.
 #pragma once
 
-#include "doubleslit/tables.h"
+#include "common/table.h"
 #include "platform/graph.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "beamsplitter/mirrorstage.h"
+#include "beamsplitter/mirror_stage.h"
 
 namespace qm::game::pages {
 

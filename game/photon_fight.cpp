@@ -1,14 +1,14 @@
-#include "game/packmany.h"
+#include "game/photon_fight.h"
 
 #include <string>
 
-#include "beamsplitter/images.h"
-#include "beamsplitter/mirrorstage.h"
-#include "doubleslit/makewavu.h"
-#include "game/gamepages.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "beamsplitter/mirror_stage.h"
+#include "doubleslit/apparatus.h"
+#include "game/fight_pages.h"
 #include "platform/crt.h"
-#include "shell/initialize.h"
-#include "text/screenwrap.h"
+#include "shell/startup.h"
+#include "common/page_keys.h"
 
 namespace qm {
 

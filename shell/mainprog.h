@@ -3,10 +3,10 @@
 // photon picture that the shell hands to the demonstrations.
 #pragma once
 
-#include "doubleslit/tables.h"
+#include "common/table.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"  // maxx, maxy, G_DRIVER, G_MODE, MODAL
-#include "text/graphwrf2.h"
+#include "shell/startup.h"  // maxx, maxy, G_DRIVER, G_MODE, MODAL
+#include "common/page_writer.h"
 
 namespace qm {
 

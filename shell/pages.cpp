@@ -1,10 +1,10 @@
 #include "shell/pages.h"
 
-#include "doubleslit/makewavu.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/mainprog.h"
-#include "text/screenwrap.h"
+#include "common/page_keys.h"
 
 namespace qm::pages {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm::pages {
 

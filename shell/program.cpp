@@ -1,22 +1,22 @@
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 
 #include <string_view>
 
-#include "beamsplitter/images.h"
-#include "beamsplitter/silvermirror.h"
-#include "doubleslit/demos.h"
-#include "doubleslit/makewav2.h"
-#include "doubleslit/makewavu.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "beamsplitter/mirror_demo.h"
+#include "doubleslit/plate.h"
+#include "doubleslit/waves.h"
+#include "doubleslit/apparatus.h"
 #include "doubleslit/mystery.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "shell/flow.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/mainprog.h"
 #include "shell/pages.h"
 #include "shell/title.h"
-#include "text/graphwrf2.h"
-#include "text/screenwrap.h"
+#include "common/page_writer.h"
+#include "common/page_keys.h"
 
 namespace qm {
 

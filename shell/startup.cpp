@@ -1,12 +1,12 @@
-#include "shell/initialize.h"
+#include "shell/startup.h"
 
 #include <cmath>
 #include <string>
 
-#include "beamsplitter/images.h"
+#include "beamsplitter/apparatus_picture.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm {
 

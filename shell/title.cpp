@@ -2,9 +2,9 @@
 
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/pages.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm {
 

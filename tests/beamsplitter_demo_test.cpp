@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "beamsplitter/images.h"
-#include "beamsplitter/silvermirror.h"
-#include "doubleslit/makewavu.h"
-#include "shell/quantamirage.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "beamsplitter/mirror_demo.h"
+#include "doubleslit/apparatus.h"
+#include "shell/program.h"
 #include "tests/beamsplitter_support.h"
 
 namespace qm::test {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/makewavu.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "tests/beamsplitter_support.h"
 

@@ -4,15 +4,15 @@
 #include <cctype>
 #include <sstream>
 
-#include "beamsplitter/images.h"
-#include "beamsplitter/silvermirror.h"
-#include "doubleslit/makewavu.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "beamsplitter/mirror_demo.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "shell/flow.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/mainprog.h"
-#include "shell/quantamirage.h"
-#include "text/graphwrf2.h"
+#include "shell/program.h"
+#include "common/page_writer.h"
 
 namespace qm::test::mirror {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/makewavu.h"
-#include "doubleslit/tables.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "doubleslit/apparatus.h"
+#include "common/table.h"
 #include "platform/graph.h"
 #include "shell/mainprog.h"
 #include "tests/doubleslit_support.h"
 #include "tests/rig.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm::test {
 namespace {

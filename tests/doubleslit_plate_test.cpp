@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "doubleslit/demos.h"
-#include "doubleslit/makewavu.h"
+#include "doubleslit/plate.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "shell/mainprog.h"
 #include "tests/doubleslit_support.h"

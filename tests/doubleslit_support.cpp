@@ -3,13 +3,13 @@
 #include <cctype>
 #include <sstream>
 
-#include "doubleslit/makewav2.h"
-#include "doubleslit/makewavu.h"
+#include "doubleslit/waves.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "shell/flow.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/mainprog.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 
 namespace qm::test::ds {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/makewav2.h"
-#include "doubleslit/makewavu.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "doubleslit/waves.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "shell/mainprog.h"
 #include "tests/doubleslit_support.h"

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/gamepages.h"
-#include "shell/quantamirage.h"
-#include "doubleslit/makewavu.h"
+#include "game/fight_pages.h"
+#include "shell/program.h"
+#include "doubleslit/apparatus.h"
 #include "tests/beamsplitter_support.h"
 
 namespace qm::test {

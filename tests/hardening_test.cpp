@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "doubleslit/mystery.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 #include "tests/campaign/tour.h"
 #include "tests/rig.h"
 

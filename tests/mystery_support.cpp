@@ -3,11 +3,11 @@
 #include <sstream>
 #include <utility>
 
-#include "doubleslit/makewav2.h"
-#include "doubleslit/makewavu.h"
+#include "doubleslit/waves.h"
+#include "doubleslit/apparatus.h"
 #include "doubleslit/mystery.h"
-#include "shell/quantamirage.h"
-#include "text/wavetext_pages.h"
+#include "shell/program.h"
+#include "doubleslit/wave_page_texts.h"
 
 namespace qm::test::mys {
 

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "doubleslit/makewavu.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "shell/flow.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/mainprog.h"
 #include "shell/pages.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 #include "tests/rig.h"
 
 namespace qm::test {

@@ -2,12 +2,12 @@
 // factors and apparatus start values, and the failure paths.
 #include <gtest/gtest.h>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/makewavu.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "tests/rig.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm::test {
 namespace {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "doubleslit/makewavu.h"
+#include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "tests/rig.h"
-#include "text/graphwrf2.h"
-#include "text/wavetext.h"
-#include "text/wavetext_pages.h"
+#include "common/page_writer.h"
+#include "doubleslit/wave_pages.h"
+#include "doubleslit/wave_page_texts.h"
 
 namespace qm::test {
 namespace {

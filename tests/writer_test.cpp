@@ -6,10 +6,10 @@
 
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "tests/rig.h"
-#include "text/graphwrf2.h"
-#include "text/screenwrap.h"
+#include "common/page_writer.h"
+#include "common/page_keys.h"
 
 namespace qm::test {
 namespace {

@@ -4,7 +4,7 @@
 set -u
 cd "${QM_SOURCE_DIR:?}"
 status=0
-program=(shell text doubleslit beamsplitter game)
+program=(common shell doubleslit beamsplitter game)
 
 bad_includes=$(grep -rnE '#include\s*[<"](SDL|platform/(headless|desktop|web|png|pacer|runtime|raster|text_render|backend|trace|cost_model))' \
   "${program[@]}" --include='*.h' --include='*.cpp' || true)
@@ -29,7 +29,7 @@ if [ -n "$sdl_outside" ]; then
   status=1
 fi
 
-emscripten_outside=$(grep -rlE '#include\s*[<"]emscripten' platform apps shell text doubleslit beamsplitter game --include='*.h' --include='*.cpp' | grep -vE '^platform/web/[^/]*\.cpp$' || true)
+emscripten_outside=$(grep -rlE '#include\s*[<"]emscripten' platform apps common shell doubleslit beamsplitter game --include='*.h' --include='*.cpp' | grep -vE '^platform/web/[^/]*\.cpp$' || true)
 if [ -n "$emscripten_outside" ]; then
   echo "emscripten is included outside the web back end's sources:"
   echo "$emscripten_outside"

@@ -4,14 +4,14 @@
 
 #include "beamsplitter/mirror_stage.h"
 #include "doubleslit/apparatus.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "shell/mainprog.h"
 #include "common/page_writer.h"
 
 namespace qm {
 
 void makephoton3(int& locphotx, int& locphoty, wavetype6a& wavephoarray2a) {
-  const int d = graphwrf2::d;
+  const int d = DisplayClass();
   const int colorit = d == 1 ? 3 : 14;
   const double maxx = GetMaxX() / 639.0, maxy = GetMaxY() / 479.0;
   const double A = Round(17.5 * maxy);
@@ -42,7 +42,7 @@ void image(ImageBlock& sixit, ImageBlock& sixit2) {
   auto X = [&](double x) { return sc.rx(x); };
   auto Y = [&](double y) { return sc.ry(y); };
 
-  wavelength = Round(GetMaxX() / 319.0 * 88 / 2);
+  wavelength = Wavelength();
   laserlength = Round(GetMaxX() / 319.0 * 40);
   locphotx = x1line;
   locphoty = Round(GetMaxY() / 199.0 * 57.5);

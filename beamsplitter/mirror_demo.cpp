@@ -6,7 +6,7 @@
 #include "doubleslit/apparatus.h"
 #include "game/photon_fight.h"
 #include "platform/crt.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "shell/mainprog.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
@@ -79,7 +79,7 @@ void Demonstration::Run() {
   pockel = false;
   postpockel = false;
   image(sixit_, sixit2_);
-  mainprog::wavelength = mirror::Wavelength();
+  mainprog::wavelength = Wavelength();
   sc = Scale::Now();
   graphwrf2::fontB = 2;
   SetTextStyle(SmallFont, HorizDir, 7);
@@ -268,7 +268,7 @@ void Demonstration::DrawTurningPlate(int x, int y) const {
   const int platehiy = sc.ry(267.5), plateloy = sc.ry(347.5);
   const int plate2hiy = platehiy + Round(GetMaxY() / 199.0 * 10);
   const int plate2loy = plateloy - Round(GetMaxY() / 199.0 * 10);
-  const int far = platex + 1 + 2 * graphwrf2::d * x;
+  const int far = platex + 1 + 2 * screen::d * x;
   Line(far, platehiy, far, plateloy);
   Line(plate2x, plate2hiy - y, plate2x, plate2loy + y);
   Line(plate2x, plate2hiy - y, far, platehiy);
@@ -317,7 +317,7 @@ void Demonstration::Photoplate2() {
     Delay(50);
   } while (plate2loy + y < plateloy && !KeyPressed());
 
-  const int cx = (2 * platex + 2 * graphwrf2::d * x + 1) / 2, cy = (plateloy + platehiy) / 2;
+  const int cx = (2 * platex + 2 * screen::d * x + 1) / 2, cy = (plateloy + platehiy) / 2;
   const int radii[] = {sc.rx(6), sc.rx(12), sc.rx(18), sc.rx(24)};
   SetLineStyle(SolidLn, 0, ThickWidth);
   for (int r : radii) Circle(cx, cy, r);

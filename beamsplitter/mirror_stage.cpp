@@ -5,7 +5,7 @@
 
 #include "doubleslit/apparatus.h"
 #include "platform/crt.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "common/page_keys.h"
 
 namespace qm::mirror {
@@ -22,7 +22,6 @@ Scale Scale::Now() {
 int Scale::rx(double x) const { return Round(x * maxx); }
 int Scale::ry(double y) const { return Round(y * maxy); }
 
-int Wavelength() { return Round(GetMaxX() / 319.0 * 88 / 2); }
 
 void ShowPage(STRARRAYTYPE& S, const Page& page, const Scale& sc) {
   const std::string blanks(static_cast<std::size_t>(page.fill), ' ');

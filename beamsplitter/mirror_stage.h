@@ -28,8 +28,6 @@ struct Scale {
   int ry(double y) const;  // Round(y * maxy)
 };
 
-// Round(GetMaxX / 319 * 88 / 2): 88 on a 640-wide screen.
-int Wavelength();
 
 struct Point {
   int x = 0, y = 0;

@@ -6,7 +6,7 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/transcript.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 
 namespace qm {
 

@@ -45,7 +45,6 @@ inline const STR56 kEmptyLine{std::string(56, ' ')};
 void ClearPage(STRARRAYTYPE& s);
 
 namespace graphwrf2 {
-inline int d = 0;           // display class: 1 CGA, 2 EGA/VGA, 0 before Initialize
 inline unsigned fontB = 0;  // stroked font of the running demonstration (2 in the mirror one)
 }  // namespace graphwrf2
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "doubleslit/packet_walk.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "common/page_writer.h"
 
 namespace qm {
@@ -30,11 +30,9 @@ void reset() {
 
 namespace {
 
-using graphwrf2::d;
+using screen::d;
 using std::numbers::pi;
 
-double mx() { return GetMaxX() / 319.0; }
-double my() { return GetMaxY() / 199.0; }
 
 unsigned WaveColour() { return d == 1 ? 3u : 14u; }
 
@@ -66,7 +64,7 @@ void makewavearray(wavearraytype& wavearray, double& amplitude) {
 void laser(int& wavelength, int& locphotx, int& locphoty, int& speed0, int& laserlength,
            int& x1line, int& gunx) {
   using namespace makewavu;
-  wavelength = Round(mx() * 88 / 2);
+  wavelength = Wavelength();
   locphotx = x1line - wavelength;
   speed1 = locphotx - laserlength / 2 + wavelength + Round(mx() * 20);
   speed2 = Round(mx());

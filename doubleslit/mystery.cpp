@@ -12,7 +12,7 @@
 #include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "shell/mainprog.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
@@ -30,13 +30,12 @@ void reset() {
 
 namespace {
 
-using graphwrf2::d;
-using mainprog::maxx;
-using mainprog::maxy;
+using screen::d;
+using screen::maxx;
+using screen::maxy;
 
 int R(double v) { return Round(v); }
 
-void FullScreen() { SetViewPort(0, 0, GetMaxX(), GetMaxY(), true); }
 
 }  // namespace
 

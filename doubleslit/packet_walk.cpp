@@ -5,7 +5,7 @@
 #include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
 #include "doubleslit/wave_pages.h"
@@ -14,12 +14,9 @@ namespace qm {
 
 namespace {
 
-using graphwrf2::d;
+using screen::d;
 
-double mx() { return GetMaxX() / 319.0; }
-double my() { return GetMaxY() / 199.0; }
 
-void FullScreen() { SetViewPort(0, 0, GetMaxX(), GetMaxY(), true); }
 
 // Screen x offset of packet sample m: the long packet drawn at a third of its
 // length (a sixth on the narrow screen).
@@ -54,7 +51,7 @@ void Halves(int n) {
 
 void PacketWalk(int& wavelength, int& locphotx, int& locphoty, int& x1line, int& yloc1) {
   using namespace makewavu;
-  wavelength = Round(mx() * 88 / 2);
+  wavelength = Wavelength();
   locphotx = x1line - wavelength;
   locphoty = Round(my() * 57.5);
   speedA = 80;

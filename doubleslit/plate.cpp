@@ -8,7 +8,7 @@
 #include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "shell/mainprog.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
@@ -21,7 +21,7 @@ namespace {
 // The plate's outline after x turn steps: the moving edge d pixels further
 // right per step, the fixed edge grown by one pixel at each end per step.
 void Outline(int platex, int yloc1, int h, int x, int y) {
-  const int X = platex + x * graphwrf2::d + 1;
+  const int X = platex + x * screen::d + 1;
   Line(X, 0, X, yloc1);
   Line(platex, h - y, platex, yloc1 - h + y);
   Line(platex, h - y, X, 0);
@@ -31,14 +31,14 @@ void Outline(int platex, int yloc1, int h, int x, int y) {
 // Round(30 * maxy * u^3) for the position u = 0.075 * j inside a band.
 int Spread(int j) {
   const double u = 0.075 * j;
-  return Round(30 * mainprog::maxy * std::exp(3 * std::log(u)));
+  return Round(30 * my() * std::exp(3 * std::log(u)));
 }
 
 }  // namespace
 
 void Photoplate(int /*XDIM1*/, int /*YDIM1*/, int x1line, int /*xloc1*/, int yloc1, char& ch) {
-  const int d = graphwrf2::d;
-  const double maxy = mainprog::maxy;
+  const int d = DisplayClass();
+  const double maxy = my();
   const int platex = x1line + Round(0.27 * GetMaxX());
   const int plate2x = platex;
   const int plateloy = yloc1;

@@ -5,7 +5,7 @@
 #include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "platform/transcript.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
 #include "doubleslit/wave_page_texts.h"
@@ -38,7 +38,7 @@ void wavetext(int textno) {
   for (int m = 1; m <= STRARRAYTYPE::kLines; ++m) S[m] = kEmptyLine;
   for (int m = 1; m <= 12; ++m) S[m] = page->lines[static_cast<std::size_t>(m - 1)];
 
-  if (graphwrf2::d == 2) {
+  if (screen::d == 2) {
     SetTextStyle(DefaultFont, HorizDir, 2);
     SetUserCharSize(2, 1, 1, 1);
   } else {
@@ -52,7 +52,7 @@ void wavetext(int textno) {
   screenwrap(S, XDIM1, YDIM1, xloc1, yloc1, wind, final);
 
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  OutTextXY(10 * graphwrf2::d, Round(GetMaxY() * 190 / 199.0), page->prompt);
+  OutTextXY(10 * screen::d, Round(GetMaxY() * 190 / 199.0), page->prompt);
 }
 
 }  // namespace qm

@@ -5,7 +5,7 @@
 
 #include "doubleslit/apparatus.h"
 #include "platform/crt.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
 #include "doubleslit/wave_pages.h"
@@ -29,20 +29,12 @@ void reset() {
 
 namespace {
 
-using graphwrf2::d;
+using screen::d;
 
-double mx() { return GetMaxX() / 319.0; }
-double my() { return GetMaxY() / 199.0; }
 int R(double v) { return Round(my() * v); }
 int WaveColour() { return d == 1 ? 3 : 14; }
 
-void FullScreen() { SetViewPort(0, 0, GetMaxX(), GetMaxY(), true); }
 
-void ClearBox(int x1, int y1, int x2, int y2) {
-  SetViewPort(x1, y1, x2, y2, true);
-  ClearViewPort();
-  FullScreen();
-}
 
 int PlateX(int x1line) { return x1line + Round(GetMaxX() * 0.27); }
 

@@ -7,7 +7,7 @@
 #include "doubleslit/apparatus.h"
 #include "game/fight_pages.h"
 #include "platform/crt.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "common/page_keys.h"
 
 namespace qm {
@@ -152,7 +152,7 @@ void Game::Run() {
   for (;;) {
     CH = ' ';
     sc = Scale::Now();
-    wavelength = mirror::Wavelength();
+    wavelength = Wavelength();
     promov = 0;
     prowin = false;
     DrawStartDetectors();
@@ -251,7 +251,7 @@ void Game::hardfight(int& promov) {
   promov = 0;
   Cleartext();
   n2 = 1;
-  wavelength = mirror::Wavelength();
+  wavelength = Wavelength();
   SetTextStyle(SmallFont, HorizDir, 7);
   beforyouwin = true;
   SetWriteMode(CopyPut);

@@ -5,7 +5,7 @@
 
 #include "common/table.h"
 #include "platform/graph.h"
-#include "shell/startup.h"  // maxx, maxy, G_DRIVER, G_MODE, MODAL
+#include "common/screen.h"
 #include "common/page_writer.h"
 
 namespace qm {

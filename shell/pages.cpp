@@ -1,6 +1,7 @@
 #include "shell/pages.h"
 
 #include "doubleslit/apparatus.h"
+#include "common/screen.h"
 #include "platform/graph.h"
 #include "shell/startup.h"
 #include "shell/mainprog.h"

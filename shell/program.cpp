@@ -9,6 +9,7 @@
 #include "doubleslit/apparatus.h"
 #include "doubleslit/mystery.h"
 #include "platform/crt.h"
+#include "common/screen.h"
 #include "platform/graph.h"
 #include "shell/flow.h"
 #include "shell/startup.h"
@@ -34,10 +35,7 @@ void ResetMainProgram() {
   wavephoarray2 = wavetype6{};
   wavephoarray = wavetype5{};
   gammap3 = ImageBlock{};
-  maxx = maxy = 0;
-  G_DRIVER = G_MODE = MODAL = 0;
   // The other modules' globals start as a fresh program finds them.
-  graphwrf2::d = 0;
   graphwrf2::fontB = 0;
   makewavu::reset();
   makewav2::reset();
@@ -47,7 +45,7 @@ void ResetMainProgram() {
 namespace flow {
 
 using namespace mainprog;
-using graphwrf2::d;
+using screen::d;
 using makewavu::x1line;
 using makewavu::yloc1;
 using images::locphotx;

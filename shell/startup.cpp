@@ -7,10 +7,9 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "common/page_writer.h"
+#include "common/screen.h"
 
 namespace qm {
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 void ABORT(std::string_view MSG) {
   WriteLn(std::string(MSG) + ": " + GraphErrorMsg(GraphResult()));
@@ -18,8 +17,8 @@ void ABORT(std::string_view MSG) {
 }
 
 void Initialize(int& xdim1, int& ydim1, int& xloc1, int& yloc1, int& x1line) {
-  using namespace mainprog;
-  using graphwrf2::d;
+  int G_DRIVER = 0, G_MODE = 0, MODAL = 0;
+  int d = 0;
   for (BuiltinDriver driver : {BuiltinDriver::CGA, BuiltinDriver::EGAVGA, BuiltinDriver::Herc,
                                BuiltinDriver::ATT, BuiltinDriver::PC3270}) {
     if (RegisterBGIdriver(driver) < 0) ABORT(ResourceName(driver));
@@ -54,15 +53,14 @@ void Initialize(int& xdim1, int& ydim1, int& xloc1, int& yloc1, int& x1line) {
     WriteLn("GRAPHRESULT  " + std::to_string(grInvalidDriver));
     Halt(1);
   }
-  maxy = GetMaxY() / 199.0;
-  maxx = GetMaxX() / 319.0;
+  const double maxx = mx();
   xdim1 = 0;
   ydim1 = 0;
   yloc1 = 0;
   xloc1 = Round(160 * maxx);
   x1line = xloc1 - Round(5 * maxx);
   images::locphotx = Round(88 * maxx);
-  images::locphoty = Round(340 * maxy);
+  images::locphoty = Round(340 * my());
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "shell/title.h"
 
 #include "platform/crt.h"
+#include "common/screen.h"
 #include "platform/graph.h"
 #include "shell/startup.h"
 #include "shell/pages.h"
@@ -9,11 +10,11 @@
 namespace qm {
 
 void Copywrite() {
-  using graphwrf2::d;
+  using screen::d;
   const bool cga = d == 1;
   const auto y = [](int k) { return Round(k * GetMaxY() / 199.0); };
 
-  SetViewPort(60 * d, Round(70 * mainprog::maxy), 260 * d, Round(130 * mainprog::maxy), true);
+  SetViewPort(60 * d, Round(70 * my()), 260 * d, Round(130 * my()), true);
   SetBkColor(1);
   SetColor(cga ? 1 : 10);
   SetTextJustify(CenterText, TopText);
@@ -35,7 +36,7 @@ void Copywrite() {
   Rectangle(3 * d, y(1), 197 * d, y(59));
 
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  OutTextXY(162 * d, Round(140 * mainprog::maxy), title::kPrompt);
+  OutTextXY(162 * d, Round(140 * my()), title::kPrompt);
 }
 
 void References() {

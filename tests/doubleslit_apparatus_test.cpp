@@ -194,7 +194,7 @@ TEST(Photons, PacketTablesAndTheirPictures) {
       for (int y = 0; y <= GetMaxY(); ++y)
         for (int x = 0; x <= GetMaxX(); ++x) {
           if (GetPixel(x, y) == 0) continue;
-          const bool inside = x >= x0 + graphwrf2::d && x <= x0 + 80 && y >= images::locphoty - r &&
+          const bool inside = x >= x0 + screen::d && x <= x0 + 80 && y >= images::locphoty - r &&
                               y <= images::locphoty + r;
           if (inside) {
             ++lit_inside;

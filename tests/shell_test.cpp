@@ -14,6 +14,7 @@
 #include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "shell/flow.h"
+#include "common/screen.h"
 #include "shell/startup.h"
 #include "shell/mainprog.h"
 #include "shell/pages.h"

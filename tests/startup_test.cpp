@@ -5,6 +5,7 @@
 #include "beamsplitter/apparatus_picture.h"
 #include "doubleslit/apparatus.h"
 #include "platform/graph.h"
+#include "common/screen.h"
 #include "shell/startup.h"
 #include "tests/rig.h"
 #include "common/page_writer.h"
@@ -12,10 +13,22 @@
 namespace qm::test {
 namespace {
 
-RunResult RunInitialize(Rig& rig) {
-  return rig.run([] {
-    graphwrf2::d = 0;
+// What the screen says after Initialize: the display class and scale factors.
+struct ScreenAfter {
+  int d = -1;
+  double maxx = 0, maxy = 0;
+};
+
+RunResult RunInitialize(Rig& rig, ScreenAfter* after = nullptr) {
+  return rig.run([after] {
     int xdim1 = -1, ydim1 = -1;
+    // Ends through Halt on a failure: the screen is read at the end either way.
+    struct Read {
+      ScreenAfter* after;
+      ~Read() {
+        if (after) *after = {DisplayClass(), mx(), my()};
+      }
+    } read{after};
     Initialize(xdim1, ydim1, makewavu::xloc1, makewavu::yloc1, makewavu::x1line);
   });
 }
@@ -33,9 +46,10 @@ TEST(Initialize, SetsTheDisplayClassAndStartValues) {
            ClassCase{Adapter::EGA, "InitGraph 3 2 \"\"", 2, 321, 311, 176, Round(340 * 349 / 199.0)},
        }) {
     Rig rig("", c.adapter);
-    const RunResult r = RunInitialize(rig);
+    ScreenAfter after;
+    const RunResult r = RunInitialize(rig, &after);
     EXPECT_EQ(r.how, RunResult::Ended);
-    EXPECT_EQ(graphwrf2::d, c.d);
+    EXPECT_EQ(after.d, c.d);
     EXPECT_EQ(makewavu::xloc1, c.xloc1);
     EXPECT_EQ(makewavu::x1line, c.x1line);
     EXPECT_EQ(images::locphotx, c.locphotx);
@@ -57,14 +71,15 @@ TEST(Initialize, SetsTheDisplayClassAndStartValues) {
 }
 
 TEST(Initialize, ScaleFactorsOnTheTwoRasters) {
+  ScreenAfter after;
   Rig vga("", Adapter::VGA);
-  RunInitialize(vga);
-  EXPECT_DOUBLE_EQ(mainprog::maxx, 639 / 319.0);
-  EXPECT_DOUBLE_EQ(mainprog::maxy, 479 / 199.0);
+  RunInitialize(vga, &after);
+  EXPECT_DOUBLE_EQ(after.maxx, 639 / 319.0);
+  EXPECT_DOUBLE_EQ(after.maxy, 479 / 199.0);
   Rig cga("", Adapter::CGA);
-  RunInitialize(cga);
-  EXPECT_EQ(mainprog::maxx, 1.0);
-  EXPECT_EQ(mainprog::maxy, 1.0);
+  RunInitialize(cga, &after);
+  EXPECT_EQ(after.maxx, 1.0);
+  EXPECT_EQ(after.maxy, 1.0);
 }
 
 struct FailCase {
@@ -102,10 +117,11 @@ TEST(Initialize, NoAdapterReportsTheCodeAndWaitsForALine) {
 
 TEST(Initialize, OtherAdaptersEndWithExitCodeOne) {
   Rig rig("", Adapter::Herc);
-  const RunResult r = RunInitialize(rig);
+  ScreenAfter after;
+  const RunResult r = RunInitialize(rig, &after);
   EXPECT_EQ(r.how, RunResult::Ended);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(graphwrf2::d, 0);
+  EXPECT_EQ(after.d, 0);
   EXPECT_NE(rig.out.str().find("GRAPHRESULT"), std::string::npos);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
+#include "common/screen.h"
 #include "shell/startup.h"
 #include "tests/rig.h"
 #include "common/page_writer.h"

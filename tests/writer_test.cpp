@@ -6,7 +6,7 @@
 
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/startup.h"
+#include "common/screen.h"
 #include "tests/rig.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"

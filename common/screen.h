@@ -1,0 +1,49 @@
+// Screen and scale: the display class and the scale factors from the design
+// rasters to the screen, read from the graphics mode the run is in, the
+// full-screen viewport and Pascal's rounding.
+#pragma once
+
+namespace qm {
+
+// Largest coordinates of the design rasters: 320 x 200 for the shell and the
+// double-slit code, 640 x 480 for the mirror demonstration and the game.
+inline constexpr int kRasterMaxX = 319, kRasterMaxY = 199;
+inline constexpr int kWideRasterMaxX = 639, kWideRasterMaxY = 479;
+
+// Pascal's Round: halves away from zero.
+int Round(double v);
+
+// The display class: 1 on the 320-wide CGA class, 2 on the 640-wide EGA/VGA
+// class, 0 outside graphics mode.
+int DisplayClass();
+// GetMaxX / 319 and GetMaxY / 199: the 320 x 200 raster's scale factors.
+double mx();
+double my();
+
+// The display class and scale factors under the names the code is written
+// in (x = k * d, y = Round(k * maxy)); each reads the current screen.
+namespace screen {
+struct DisplayClassNow {
+  operator int() const { return DisplayClass(); }  // NOLINT: reads like the design's variable
+};
+struct ScaleX {
+  operator double() const { return mx(); }  // NOLINT
+};
+struct ScaleY {
+  operator double() const { return my(); }  // NOLINT
+};
+inline constexpr DisplayClassNow d{};
+inline constexpr ScaleX maxx{};
+inline constexpr ScaleY maxy{};
+}  // namespace screen
+
+// The wave length of the laser light on this screen: Round(mx * 88 / 2),
+// 88 pixels on a 640-wide screen.
+int Wavelength();
+
+// SetViewPort(0, 0, GetMaxX, GetMaxY, clip on).
+void FullScreen();
+// Clears the rectangle through a viewport and restores the full screen.
+void ClearBox(int x1, int y1, int x2, int y2);
+
+}  // namespace qm

@@ -1,16 +1,15 @@
+// Apparatus picture, the module images (see apparatus_picture.h).
 #include "beamsplitter/apparatus_picture.h"
 
 #include <cmath>
 
 #include "beamsplitter/mirror_stage.h"
-#include "doubleslit/apparatus.h"
 #include "common/screen.h"
-#include "shell/mainprog.h"
-#include "common/page_writer.h"
 
 namespace qm {
 
-void makephoton3(int& locphotx, int& locphoty, wavetype6a& wavephoarray2a) {
+void makephoton3(int& locphotx, int& locphoty, PhotonPictures& pictures) {
+  wavetype6a& wavephoarray2a = pictures.wavephoarray2a;
   const int d = DisplayClass();
   const int colorit = d == 1 ? 3 : 14;
   const double maxx = GetMaxX() / 639.0, maxy = GetMaxY() / 479.0;
@@ -26,38 +25,30 @@ void makephoton3(int& locphotx, int& locphoty, wavetype6a& wavephoarray2a) {
     wavephoarray2a.set(j + 1, v);
   }
   const int x1 = locphotx - W, y1 = locphoty + d, x2 = locphotx + W, y2 = locphoty + Round(84 * maxy);
-  makewavu::SIZE = ImageSize(x1, y1, x2, y2);
-  GetImage(x1, y1, x2, y2, images::sixit2);
-  PutImage(x1, y1, images::sixit2, XORPut);
+  pictures.SIZE = ImageSize(x1, y1, x2, y2);
+  GetImage(x1, y1, x2, y2, pictures.sixit2);
+  PutImage(x1, y1, pictures.sixit2, XORPut);
 }
 
-void image(ImageBlock& sixit, ImageBlock& sixit2) {
-  using mainprog::laserlength;
-  using mainprog::wavelength;
-  using makewavu::x1line;
-  using makewavu::yloc1;
-  using images::locphotx;
-  using images::locphoty;
+void image(Apparatus& apparatus, PhotonPictures& pictures) {
+  int& wavelength = apparatus.wavelength;
+  int& laserlength = apparatus.laserlength;
+  int& locphotx = apparatus.locphotx;
+  int& locphoty = apparatus.locphoty;
   const mirror::Scale sc = mirror::Scale::Now();
   auto X = [&](double x) { return sc.rx(x); };
   auto Y = [&](double y) { return sc.ry(y); };
 
   wavelength = Wavelength();
-  laserlength = Round(GetMaxX() / 319.0 * 40);
-  locphotx = x1line;
-  locphoty = Round(GetMaxY() / 199.0 * 57.5);
-  bool useit = false;  // build mode
+  laserlength = Round(mx() * 40);
+  locphotx = apparatus.x1line;
+  locphoty = Round(my() * 57.5);
 
   SetColor(14);
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
-  makephoton2(wavelength, locphotx, locphoty, laserlength, x1line, yloc1, mainprog::wavephoarray2,
-              useit);
-  makephoton3(locphotx, locphoty, images::wavephoarray2a);
-  // The builders keep the pictures in the modules; the caller's blocks get
-  // them too.
-  if (&sixit != &makewavu::sixit) sixit = makewavu::sixit;
-  if (&sixit2 != &images::sixit2) sixit2 = images::sixit2;
+  makelongphoton(locphotx, locphoty, pictures);
+  makephoton3(locphotx, locphoty, pictures);
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   // A demonstration before may have left thick lines.

@@ -1,29 +1,20 @@
-// Module images: the labelled half-silvered mirror apparatus, the upright
-// photon picture and the photon start position.
+// Apparatus picture, the module images: the labelled half-silvered mirror
+// apparatus and the upright photon picture.
 #pragma once
 
-#include "common/table.h"
-#include "platform/graph.h"
+#include "common/apparatus_values.h"
+#include "common/photon_pictures.h"
 
 namespace qm {
 
-// The upright packet's table: horizontal offsets, indexed along the travel.
-using wavetype6a = Table<0, 252>;
-
-namespace images {
-inline int locphotx = 0, locphoty = 0;  // start position of the photon and laser pictures
-inline ImageBlock sixit2;               // long photon, upright
-inline wavetype6a wavephoarray2a;       // its samples
-}  // namespace images
-
 // Fills wavephoarray2a with the upright packet whose axis starts at
-// (locphotx, locphoty) and saves its picture in images::sixit2, erasing it
-// from the screen again.
-void makephoton3(int& locphotx, int& locphoty, wavetype6a& wavephoarray2a);
+// (locphotx, locphoty) and saves its picture in sixit2, erasing it from the
+// screen again.
+void makephoton3(int& locphotx, int& locphoty, PhotonPictures& pictures);
 
-// Rebuilds the two photon pictures (the horizontal one with its table in the
-// double-slit module, the upright one here), stores them in sixit and
-// sixit2 as well, clears the screen and draws the labelled apparatus.
-void image(ImageBlock& sixit, ImageBlock& sixit2);
+// Rebuilds the two photon pictures (the horizontal one as the double-slit
+// module builds it, the upright one here) with the apparatus values of this
+// picture, clears the screen and draws the labelled apparatus.
+void image(Apparatus& apparatus, PhotonPictures& pictures);
 
 }  // namespace qm

@@ -1,13 +1,11 @@
+// Mirror demonstration, the module silvermirror (see mirror_demo.h).
 #include "beamsplitter/mirror_demo.h"
 
 #include "beamsplitter/apparatus_picture.h"
 #include "beamsplitter/mirror_pages.h"
 #include "beamsplitter/mirror_stage.h"
-#include "doubleslit/apparatus.h"
-#include "game/photon_fight.h"
 #include "platform/crt.h"
 #include "common/screen.h"
-#include "shell/mainprog.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
 
@@ -24,14 +22,23 @@ struct Quit {};
 
 // One run of the demonstration: its state, its pictures and its snapshots.
 // Everything it owns goes when the run ends, however it ends.
-class Demonstration {
+class MirrorDemo {
  public:
-  Demonstration(ImageBlock& sixit, ImageBlock& sixit2) : sixit_(sixit), sixit2_(sixit2) {}
+  MirrorDemo(Apparatus& apparatus, PageWindows& windows, PhotonPictures& pictures,
+             const std::function<void()>& game)
+      : apparatus_(apparatus),
+        windows_(windows),
+        pictures_(pictures),
+        game_(game),
+        sixit_(pictures.sixit),
+        sixit2_(pictures.sixit2) {}
 
   void Run();
+  // Quit after a Q at the menu, else Done.
+  Outcome outcome() const { return ch1 == 'Q' ? Outcome::Quit : Outcome::Done; }
 
  private:
-  void Show(const mirror::Page& page) { mirror::ShowPage(S, page, sc); }
+  void Show(const mirror::Page& page) { mirror::ShowPage(windows_, S, page, sc); }
   void Cleartext() { mirror::Cleartext(sc); }
   void Wait(std::string_view extra) {
     CH = mirror::ContinueWait(goright, extra);
@@ -41,12 +48,12 @@ class Demonstration {
   static void LineWait() { ReadLn(); }
 
   mirror::WavePassage Passage() {
-    return mirror::WavePassage(mirror::kDemoPassage, sc, mainprog::wavelength, sixit_, sixit2_,
-                               makewavu::wavephoarray22, images::wavephoarray2a, counters);
+    return mirror::WavePassage(mirror::kDemoPassage, sc, apparatus_.wavelength, sixit_, sixit2_,
+                               pictures_.wavephoarray22, pictures_.wavephoarray2a, counters);
   }
   Point StartSixit2() const { return {sc.rx(542), GetMaxY() / 10 + 20}; }
   Point StartSixit() const {
-    return {sc.rx(579) - Round(0.95 * mainprog::wavelength), GetMaxY() / 10};
+    return {sc.rx(579) - Round(0.95 * apparatus_.wavelength), GetMaxY() / 10};
   }
   void PutStartPictures();
   void RemoveStartPictures();
@@ -61,6 +68,10 @@ class Demonstration {
   void DrawTurningPlate(int x, int y) const;
   void RaiseSecondCell();
 
+  Apparatus& apparatus_;
+  PageWindows& windows_;
+  PhotonPictures& pictures_;
+  const std::function<void()>& game_;
   ImageBlock& sixit_;
   ImageBlock& sixit2_;
   Scale sc;
@@ -75,13 +86,13 @@ class Demonstration {
   ImageBlock pockelpic, pockelpic2, pockelpic3;
 };
 
-void Demonstration::Run() {
+void MirrorDemo::Run() {
   pockel = false;
   postpockel = false;
-  image(sixit_, sixit2_);
-  mainprog::wavelength = Wavelength();
+  image(apparatus_, pictures_);
+  apparatus_.wavelength = Wavelength();
   sc = Scale::Now();
-  graphwrf2::fontB = 2;
+  windows_.fontB = 2;
   SetTextStyle(SmallFont, HorizDir, 7);
   Show(pages::kMenu);
   do {
@@ -90,7 +101,7 @@ void Demonstration::Run() {
   if (ch1 == 'Q') return;
   Cleartext();
   if (ch1 == '2') {
-    Packman(sixit_, sixit2_);
+    game_();
     return;
   }
   FirstPass();
@@ -99,22 +110,22 @@ void Demonstration::Run() {
   SecondPass();
   Closing();
   ClearDevice();
-  graphwrf2::fontB = 0;
+  windows_.fontB = 0;
 }
 
-void Demonstration::PutStartPictures() {
+void MirrorDemo::PutStartPictures() {
   const Point a = StartSixit2(), b = StartSixit();
   PutImage(a.x, a.y, sixit2_, XORPut);
   PutImage(b.x, b.y, sixit_, XORPut);
 }
 
-void Demonstration::RemoveStartPictures() {
+void MirrorDemo::RemoveStartPictures() {
   const Point a = StartSixit2(), b = StartSixit();
   PutImage(b.x, b.y, sixit_, XORPut);
   PutImage(a.x, a.y, sixit2_, XORPut);
 }
 
-void Demonstration::FirstPass() {
+void MirrorDemo::FirstPass() {
   SetColor(14);
   PutStartPictures();
   Show(pages::kP1);
@@ -140,7 +151,7 @@ void Demonstration::FirstPass() {
   Photoplate2();
 }
 
-void Demonstration::InstallCell() {
+void MirrorDemo::InstallCell() {
   const int xi = sc.maxxi, yi = sc.maxyi;
   pockel = true;
   SetColor(14);
@@ -153,7 +164,7 @@ void Demonstration::InstallCell() {
   Cleartext();
 }
 
-void Demonstration::SecondPass() {
+void MirrorDemo::SecondPass() {
   const int xi = sc.maxxi, yi = sc.maxyi;
   SetColor(14);
   PutStartPictures();
@@ -174,7 +185,7 @@ void Demonstration::SecondPass() {
   LineWait();
 }
 
-void Demonstration::Closing() {
+void MirrorDemo::Closing() {
   const int xi = sc.maxxi, yi = sc.maxyi;
   // The right part of the screen goes black where it has not changed since
   // the snapshots, and comes back.
@@ -217,7 +228,7 @@ void Demonstration::Closing() {
 
 // Six key presses raise the cell and its detector 3 pixels each; it stays
 // 21 pixels above its first place.
-void Demonstration::RaiseSecondCell() {
+void MirrorDemo::RaiseSecondCell() {
   const int x = 318 * sc.maxxi, y = 219 * sc.maxyi;
   GetImage(x, y, 375 * sc.maxxi, 275 * sc.maxyi, pockelpic3);
   n = 3;
@@ -231,7 +242,7 @@ void Demonstration::RaiseSecondCell() {
   PutImage(x, y - 21, pockelpic3, XORPut);
 }
 
-void Demonstration::wavethru(int& stop) {
+void MirrorDemo::wavethru(int& stop) {
   mirror::WavePassage passage = Passage();
   passage.LeaveMirror([&](int step) {
     if (pockel && step == 52) Halt52();
@@ -250,7 +261,7 @@ void Demonstration::wavethru(int& stop) {
 
 // The wave halted just after it left the mirror: the cell is switched on
 // and fills with sound waves.
-void Demonstration::Halt52() {
+void MirrorDemo::Halt52() {
   Cleartext();
   SetTextStyle(SmallFont, HorizDir, 7);
   Show(pages::kP18);
@@ -263,7 +274,7 @@ void Demonstration::Halt52() {
 
 // The plate turning to face the viewer: a four-line outline whose far edge
 // moves right while its near edge grows.
-void Demonstration::DrawTurningPlate(int x, int y) const {
+void MirrorDemo::DrawTurningPlate(int x, int y) const {
   const int platex = sc.rx(330), plate2x = platex;
   const int platehiy = sc.ry(267.5), plateloy = sc.ry(347.5);
   const int plate2hiy = platehiy + Round(GetMaxY() / 199.0 * 10);
@@ -275,7 +286,7 @@ void Demonstration::DrawTurningPlate(int x, int y) const {
   Line(plate2x, plate2loy + y, far, plateloy);
 }
 
-void Demonstration::Photoplate2() {
+void MirrorDemo::Photoplate2() {
   const int platex = sc.rx(330);
   const int platehiy = sc.ry(267.5), plateloy = sc.ry(347.5);
   const int plate2loy = plateloy - Round(GetMaxY() / 199.0 * 10);
@@ -324,7 +335,7 @@ void Demonstration::Photoplate2() {
   Wait("");
 
   Cleartext();
-  SetTextStyle(static_cast<int>(graphwrf2::fontB), HorizDir, 7);
+  SetTextStyle(static_cast<int>(windows_.fontB), HorizDir, 7);
   Show(pages::kP21);
   Show(pages::kP22);
   SetColor(1);
@@ -338,28 +349,28 @@ void Demonstration::Photoplate2() {
 
 // Below 640 x 480 the apparatus cannot be laid out: one page in the shell's
 // style says so.
-void NeedsVga() {
+void NeedsVga(PageWindows& windows) {
   STRARRAYTYPE page;
   ClearPage(page);
   int m = 1;
   for (std::string_view line : pages::kNeedsVga) page[m++] = line;
   SetTextStyle(SmallFont, HorizDir, 7);
   SetColor(15);
-  using namespace makewavu;
-  XDIM1 = 0;
-  YDIM1 = Round(GetMaxY() / 479.0 * 20);
-  wind = false;
-  final = true;
-  screenwrap(page, XDIM1, YDIM1, xloc1, yloc1, wind, final);
+  windows.demo.XDIM1 = 0;
+  windows.demo.YDIM1 = Round(GetMaxY() / 479.0 * 20);
+  windows.wind = false;
+  windows.final = true;
+  screenwrap(page, windows.demo, windows);
   if (ReadKey() == 0) ReadKey();  // an extended key is read whole
 }
 
 }  // namespace
 
-void halfsilver(ImageBlock& sixit, ImageBlock& sixit2) {
+Outcome halfsilver(Apparatus& apparatus, PageWindows& windows, PhotonPictures& pictures,
+                   const std::function<void()>& game) {
   if (!Scale::Now().usable()) {
-    NeedsVga();
-    return;
+    NeedsVga(windows);
+    return Outcome::Done;
   }
   // The photon pictures are rebuilt for every run and go with it.
   struct Release {
@@ -369,16 +380,15 @@ void halfsilver(ImageBlock& sixit, ImageBlock& sixit2) {
       a = ImageBlock{};
       b = ImageBlock{};
     }
-  } release{sixit, sixit2};
-  struct ReleaseOwn {
-    ~ReleaseOwn() { images::sixit2 = ImageBlock{}; }
-  } release_own;
-  Demonstration demo(sixit, sixit2);
+  } release{pictures.sixit, pictures.sixit2};
+  MirrorDemo demo(apparatus, windows, pictures, game);
   try {
     demo.Run();
   } catch (const Quit&) {
     // Returned at once: the picture stays as it is and fontB at 2.
+    return Outcome::Quit;
   }
+  return demo.outcome();
 }
 
 }  // namespace qm

@@ -1,9 +1,9 @@
+// Mirror stage (see mirror_stage.h).
 #include "beamsplitter/mirror_stage.h"
 
 #include <cmath>
 #include <string>
 
-#include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "common/screen.h"
 #include "common/page_keys.h"
@@ -12,10 +12,10 @@ namespace qm::mirror {
 
 Scale Scale::Now() {
   Scale s;
-  s.maxx = GetMaxX() / 639.0;
-  s.maxy = GetMaxY() / 479.0;
-  s.maxxi = GetMaxX() / 639;
-  s.maxyi = GetMaxY() / 479;
+  s.maxx = GetMaxX() / static_cast<double>(kWideRasterMaxX);
+  s.maxy = GetMaxY() / static_cast<double>(kWideRasterMaxY);
+  s.maxxi = GetMaxX() / kWideRasterMaxX;
+  s.maxyi = GetMaxY() / kWideRasterMaxY;
   return s;
 }
 
@@ -23,27 +23,27 @@ int Scale::rx(double x) const { return Round(x * maxx); }
 int Scale::ry(double y) const { return Round(y * maxy); }
 
 
-void ShowPage(STRARRAYTYPE& S, const Page& page, const Scale& sc) {
+void ShowPage(PageWindows& windows, STRARRAYTYPE& S, const Page& page, const Scale& sc) {
   const std::string blanks(static_cast<std::size_t>(page.fill), ' ');
   for (int m = 1; m <= 20; ++m) S[m] = blanks;
   int m = 1;
   for (std::string_view line : page.lines) S[m++] = line;
 
-  using namespace makewavu;
-  wind = false;
-  final = false;
+  WindowEdges& w = windows.demo;
+  windows.wind = false;
+  windows.final = false;
   if (page.window == TextWindow::Left) {
-    XDIM1 = 10 * sc.maxxi;
-    YDIM1 = 10 * sc.maxyi;
-    xloc1 = 300 * sc.maxxi;
-    yloc1 = 250 * sc.maxyi;
+    w.XDIM1 = 10 * sc.maxxi;
+    w.YDIM1 = 10 * sc.maxyi;
+    w.xloc1 = 300 * sc.maxxi;
+    windows.yloc1 = 250 * sc.maxyi;
   } else {
-    XDIM1 = 10 * sc.maxxi;
-    YDIM1 = 370 * sc.maxyi;
-    xloc1 = 639 * sc.maxxi;
-    yloc1 = 478 * sc.maxyi;
+    w.XDIM1 = 10 * sc.maxxi;
+    w.YDIM1 = 370 * sc.maxyi;
+    w.xloc1 = kWideRasterMaxX * sc.maxxi;
+    windows.yloc1 = 478 * sc.maxyi;
   }
-  screenwrap(S, XDIM1, YDIM1, xloc1, yloc1, wind, final);
+  screenwrap(S, w, windows);
 }
 
 void Cleartext(const Scale& sc) {
@@ -51,15 +51,14 @@ void Cleartext(const Scale& sc) {
   ClearViewPort();
   SetViewPort(10 * sc.maxxi, 380 * sc.maxyi, 630 * sc.maxxi, 478 * sc.maxyi, true);
   ClearViewPort();
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  FullScreen();
 }
 
 char ContinueWait(bool& goright, std::string_view extra) {
   goright = false;
   char ch;
-  do {
-    ch = KeyStep(goright);
-  } while (!goright && ch != 'R' && ch != 'Q' && extra.find(ch) == std::string_view::npos);
+  KeyWait(ch, goright, true,
+          [&] { return goright || ch == 'R' || ch == 'Q' || extra.find(ch) != std::string_view::npos; });
   return ch;
 }
 

@@ -1,5 +1,5 @@
-// The stage shared by the half-silvered mirror demonstration and the photon
-// game: the scale factors of the 640 x 480 reference screen, the two text
+// Mirror stage, shared by the half-silvered mirror demonstration and the
+// photon game: the scale factors of the 640 x 480 reference screen, the two text
 // windows and their page filling, the continue wait, the photo plate, and the
 // wave passage through the two paths with the points where the two copies of
 // it differ.
@@ -11,6 +11,7 @@
 
 #include "common/table.h"
 #include "platform/graph.h"
+#include "common/page_windows.h"
 #include "common/page_writer.h"
 
 namespace qm::mirror {
@@ -47,9 +48,9 @@ struct Page {
 };
 
 // Fills S with the page and shows it in its window (integer-scaled edges)
-// through screenwrap, with the double-slit module's window variables. Lines
-// 21 to 25 are not touched.
-void ShowPage(STRARRAYTYPE& S, const Page& page, const Scale& sc);
+// through screenwrap, in the demonstrations' page window. Lines 21 to 25 are
+// not touched.
+void ShowPage(PageWindows& windows, STRARRAYTYPE& S, const Page& page, const Scale& sc);
 
 // Clears both text areas and restores the full-screen viewport.
 void Cleartext(const Scale& sc);

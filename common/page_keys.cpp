@@ -1,12 +1,11 @@
+// Page keys (see page_keys.h).
 #include "common/page_keys.h"
-
-#include "platform/crt.h"
 
 namespace qm {
 
-void screenwrap(STRARRAYTYPE& s, int& xdim1, int& ydim1, int& xloc1, int& yloc1, bool& wind,
-                bool& final) {
-  graphwindwrite(s, xdim1, ydim1, xloc1, yloc1, wind, final);
+void screenwrap(STRARRAYTYPE& s, WindowEdges& edges, PageWindows& windows) {
+  graphwindwrite(s, edges.XDIM1, edges.YDIM1, edges.xloc1, windows.yloc1, windows.wind, windows.final,
+                 windows.fontB);
 }
 
 void arrowmove(bool& gomove, char& ch) {

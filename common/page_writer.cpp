@@ -26,13 +26,13 @@ int trailing_blanks(const STR56& line, int slength) {
 }  // namespace
 
 void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int& locy, bool WIND,
-                    bool /*FINAL*/) {
+                    bool /*FINAL*/, unsigned fontB) {
   const STR56& first = S[1];
   const int slength = first.length();
   const int textwide = TextWidth(first.str());
   const char f = first.at(1);
   const std::string fs(1, f);
-  const int charwide = (graphwrf2::fontB == 2 && f == 'i')
+  const int charwide = (fontB == 2 && f == 'i')
                            ? TextWidth("i") + TextWidth("i") / 5
                            : TextWidth(std::string(1, UpCase(f)));
   const int h = TextHeight(first.str());

@@ -1,5 +1,4 @@
-// Module GRAPHWRF2: the text page type, the window writer and the globals
-// every module sees.
+// Page writer, the module GRAPHWRF2: the text page type and the window writer.
 #pragma once
 
 #include <array>
@@ -38,19 +37,17 @@ class STRARRAYTYPE {
 };
 
 // 56 blanks: the only line the writer treats as empty.
-inline const STR56 kEmptyLine{std::string(56, ' ')};
+inline constexpr std::string_view kEmptyLine = "                                                        ";
+static_assert(kEmptyLine.size() == STR56::kMax);
 
 // Lines 1 to 24 := 56 blanks (line 25 untouched), as the shell and the
 // double-slit pages prepare a page.
 void ClearPage(STRARRAYTYPE& s);
 
-namespace graphwrf2 {
-inline unsigned fontB = 0;  // stroked font of the running demonstration (2 in the mirror one)
-}  // namespace graphwrf2
-
 // Draws page S in a window at (xdim, ydim) (centred when both are 0) and
-// returns the window's right and bottom edges in locx, locy.
+// returns the window's right and bottom edges in locx, locy. With fontB 2
+// (the mirror demonstration's stroked font) a leading "i" is a fifth wider.
 void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int& locy, bool WIND,
-                    bool FINAL);
+                    bool FINAL, unsigned fontB);
 
 }  // namespace qm

@@ -20,6 +20,8 @@ double my() { return GetMaxY() / static_cast<double>(kRasterMaxY); }
 
 int Wavelength() { return Round(mx() * 88 / 2); }
 
+int WaveColour() { return DisplayClass() == 1 ? 3 : Yellow; }
+
 void FullScreen() { SetViewPort(0, 0, GetMaxX(), GetMaxY(), true); }
 
 void ClearBox(int x1, int y1, int x2, int y2) {

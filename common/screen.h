@@ -41,6 +41,9 @@ inline constexpr ScaleY maxy{};
 // 88 pixels on a 640-wide screen.
 int Wavelength();
 
+// The colour of waves and photons: 3 on the CGA class, 14 (yellow) otherwise.
+int WaveColour();
+
 // SetViewPort(0, 0, GetMaxX, GetMaxY, clip on).
 void FullScreen();
 // Clears the rectangle through a viewport and restores the full screen.

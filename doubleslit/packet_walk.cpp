@@ -1,8 +1,7 @@
-// The long photon's walk: the packet waits at the muzzle, slides into the
-// wall, and its two halves walk from the holes to the plate.
+// Packet walk: the long photon waits at the muzzle, slides into the wall, and
+// its two halves walk from the holes to the plate.
 #include "doubleslit/packet_walk.h"
 
-#include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "common/screen.h"
@@ -23,44 +22,44 @@ using screen::d;
 int P(int m) { return d == 1 ? Round(m / 6.0) : Round(m / 3.0); }
 
 // Page `page`, then keys until the right arrow, R or Q. False on Q.
-bool Page(int page) {
-  using namespace makewavu;
-  wavetext(page);
-  goright = false;
-  do {
-    CH = KeyStep(goright);
-  } while (!goright && CH != 'R' && CH != 'Q');
-  return CH != 'Q';
+bool Page(PageWindows& windows, PhotonPaths& paths, int page) {
+  wavetext(windows, page);
+  paths.goright = false;
+  KeyWait(paths.CH, paths.goright, true, [&] { return paths.goright || paths.CH == 'R' || paths.CH == 'Q'; });
+  return paths.CH != 'Q';
 }
 
 // Top-left corners of the two halves at walk step n: the upper one falls 0.55
 // units of the 320 x 200 raster a step, the lower one 0.15.
-int X1(int n) { return Round(makewavu::speed1 + makewavu::speed4 * 1.25 * n + d); }
-int Y1(int n) { return makewavu::speed3 - Round(my() * 40 - n * my() * 0.55); }
-int X2(int n) { return n * makewavu::speed2 + makewavu::speed1 + d; }
-int Y2(int n) { return makewavu::speed3 - Round(my() * 20 - n * my() * 0.15); }
+int X1(const PhotonPaths& p, int n) { return Round(p.speed1 + p.speed4 * 1.25 * n + d); }
+int Y1(const PhotonPaths& p, int n) { return p.speed3 - Round(my() * 40 - n * my() * 0.55); }
+int X2(const PhotonPaths& p, int n) { return n * p.speed2 + p.speed1 + d; }
+int Y2(const PhotonPaths& p, int n) { return p.speed3 - Round(my() * 20 - n * my() * 0.15); }
 
-void Halves(int n) {
-  SetColor(15);
-  PutImage(X1(n), Y1(n), makewavu::sixit, XORPut);
-  SetColor(14);
-  PutImage(X2(n), Y2(n), makewavu::sixit, XORPut);
+void Halves(const PhotonPaths& p, const ImageBlock& sixit, int n) {
+  SetColor(White);
+  PutImage(X1(p, n), Y1(p, n), sixit, XORPut);
+  SetColor(Yellow);
+  PutImage(X2(p, n), Y2(p, n), sixit, XORPut);
 }
 
 }  // namespace
 
-void PacketWalk(int& wavelength, int& locphotx, int& locphoty, int& x1line, int& yloc1) {
-  using namespace makewavu;
+void PacketWalk(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, const PhotonPictures& pictures) {
+  int& wavelength = apparatus.wavelength;
+  int& locphotx = apparatus.locphotx;
+  int& locphoty = apparatus.locphoty;
+  const int x1line = apparatus.x1line, yloc1 = windows.yloc1;
+  const wavetype6& wavephoarray22 = pictures.wavephoarray22;
   wavelength = Wavelength();
   locphotx = x1line - wavelength;
   locphoty = Round(my() * 57.5);
-  speedA = 80;
-  first = true;
-  interfere = true;
-  firstbigwave = true;
+  paths.speedA = 80;
+  paths.first = true;
+  paths.interfere = true;
+  paths.firstbigwave = true;
   SetWriteMode(CopyPut);
-  colorit = d == 1 ? 3u : 14u;
-  const int colour = static_cast<int>(colorit);
+  const int colour = WaveColour();
 
   // The packet at rest at the muzzle.
   for (int m = 1; m <= 250; ++m)
@@ -74,10 +73,10 @@ void PacketWalk(int& wavelength, int& locphotx, int& locphoty, int& x1line, int&
   const int platex = x1line + Round(GetMaxX() * 0.27);
   Line(platex, 0, platex, yloc1);
 
-  if (!Page(36)) return;
-  if (!Page(37)) return;
+  if (!Page(windows, paths, 36)) return;
+  if (!Page(windows, paths, 37)) return;
   FullScreen();
-  first = false;
+  paths.first = false;
 
   // The slide into the wall: every third sample, the shape a third of a pixel
   // further right each frame, cut off at the box's right edge.
@@ -91,21 +90,18 @@ void PacketWalk(int& wavelength, int& locphotx, int& locphoty, int& x1line, int&
     FullScreen();
     Line(x1line, locphoty - h, x1line, locphoty + h);
   }
-  firstbigwave = false;
+  paths.firstbigwave = false;
 
   // The walk: each step shows the halves between two XOR stamps; the last
   // step waits for the right or up arrow.
   for (int n = 1; n <= 45; ++n) {
     if (d == 2) Delay(10);
-    Halves(n);
+    Halves(paths, pictures.sixit, n);
     if (n == 45) {
-      goright = false;
-      do {
-        CH = ReadKey();
-        arrowmove(goright, CH);
-      } while (!goright && CH != 'H');
+      paths.goright = false;
+      KeyWait(paths.CH, paths.goright, false, [&] { return paths.goright || paths.CH == 'H'; });
     }
-    Halves(n);
+    Halves(paths, pictures.sixit, n);
   }
 }
 

@@ -1,15 +1,11 @@
-// The plate turned to face the viewer with its diffraction bands, and the
-// photon-counter run of the same apparatus.
+// Plate: the plate turn with its bands, and the photon-counter run (see plate.h).
 #include <cmath>
 
-#include "beamsplitter/apparatus_picture.h"
 #include "doubleslit/plate.h"
 #include "doubleslit/waves.h"
-#include "doubleslit/apparatus.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "common/screen.h"
-#include "shell/mainprog.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
 #include "doubleslit/wave_pages.h"
@@ -36,7 +32,8 @@ int Spread(int j) {
 
 }  // namespace
 
-void Photoplate(int /*XDIM1*/, int /*YDIM1*/, int x1line, int /*xloc1*/, int yloc1, char& ch) {
+Outcome Photoplate(PageWindows& windows, int x1line, char ch1) {
+  const int yloc1 = windows.yloc1;
   const int d = DisplayClass();
   const double maxy = my();
   const int platex = x1line + Round(0.27 * GetMaxX());
@@ -47,7 +44,7 @@ void Photoplate(int /*XDIM1*/, int /*YDIM1*/, int x1line, int /*xloc1*/, int ylo
   // Turn the edge-on plate into a rectangle; a waiting key stops it early.
   SetWriteMode(XORPut);
   int x = 0, y = 0;
-  if (mainprog::ch1 != '3') Line(platex, 0, platex, yloc1);
+  if (ch1 != '3') Line(platex, 0, platex, yloc1);
   Outline(platex, yloc1, h, x, y);
   do {
     Outline(platex, yloc1, h, x, y);
@@ -87,21 +84,18 @@ void Photoplate(int /*XDIM1*/, int /*YDIM1*/, int x1line, int /*xloc1*/, int ylo
 
   SetLineStyle(SolidLn, 0, NormWidth);
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  wavetext(6);
+  wavetext(windows, 6);
   bool goright = false;
-  do {
-    ch = KeyStep(goright);
-  } while (ch != ' ' && ch != 'Q');
+  char ch = ' ';
+  KeyWait(ch, goright, true, [&ch] { return ch == ' ' || ch == 'Q'; });
+  return ch == 'Q' ? Outcome::Quit : Outcome::Done;
 }
 
-void Photononly(char& ch) {
-  using namespace mainprog;
+Outcome Photononly(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths) {
   ClearDevice();
-  Drawholes(makewavu::x1line, makewavu::yloc1);
-  makewavu::showcounter = true;
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  makewave(wavearray, amplitude, wavelength, images::locphotx, images::locphoty, speed0,
-           laserlength, makewavu::x1line, ch);
+  Drawholes(apparatus.x1line, windows.yloc1);
+  FullScreen();
+  return WaveDemo(apparatus, windows, paths, true).makewave();
 }
 
 }  // namespace qm

@@ -1,8 +1,8 @@
+// Wave pages, the catalogue `wavetext` (see wave_pages.h).
 #include "doubleslit/wave_pages.h"
 
 #include <string>
 
-#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "platform/transcript.h"
 #include "common/screen.h"
@@ -12,14 +12,8 @@
 
 namespace qm {
 
-namespace {
-
-STRARRAYTYPE S;  // the module's page buffer
-
-}  // namespace
-
-void wavetext(int textno) {
-  using namespace makewavu;
+void wavetext(PageWindows& windows, int textno) {
+  WindowEdges& w = windows.demo;
   const WavePage* page = FindWavePage(textno);
   if (page == nullptr) {
 #ifndef NDEBUG
@@ -29,30 +23,31 @@ void wavetext(int textno) {
   }
 
   // Erase the previous page window and the prompt strip.
-  SetViewPort(XDIM1, YDIM1, xloc1, yloc1, true);
+  SetViewPort(w.XDIM1, w.YDIM1, w.xloc1, windows.yloc1, true);
   ClearViewPort();
-  SetViewPort(0, Round(GetMaxY() / 199.0 * 190), GetMaxX(), GetMaxY(), true);
+  SetViewPort(0, Round(my() * 190), GetMaxX(), GetMaxY(), true);
   ClearViewPort();
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  FullScreen();
 
+  STRARRAYTYPE S;
   for (int m = 1; m <= STRARRAYTYPE::kLines; ++m) S[m] = kEmptyLine;
   for (int m = 1; m <= 12; ++m) S[m] = page->lines[static_cast<std::size_t>(m - 1)];
 
-  if (screen::d == 2) {
+  if (DisplayClass() == 2) {
     SetTextStyle(DefaultFont, HorizDir, 2);
     SetUserCharSize(2, 1, 1, 1);
   } else {
     SetTextStyle(DefaultFont, HorizDir, 1);
   }
 
-  XDIM1 = Round(GetMaxX() * 5 / 319.0);
-  YDIM1 = Round(GetMaxY() / 199.0 * 83);
-  final = true;
-  wind = true;
-  screenwrap(S, XDIM1, YDIM1, xloc1, yloc1, wind, final);
+  w.XDIM1 = Round(GetMaxX() * 5 / 319.0);
+  w.YDIM1 = Round(my() * 83);
+  windows.final = true;
+  windows.wind = true;
+  screenwrap(S, w, windows);
 
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  OutTextXY(10 * screen::d, Round(GetMaxY() * 190 / 199.0), page->prompt);
+  FullScreen();
+  OutTextXY(10 * DisplayClass(), Round(GetMaxY() * 190 / 199.0), page->prompt);
 }
 
 }  // namespace qm

@@ -1,13 +1,14 @@
-// The catalogue of numbered double-slit text pages.
+// Wave pages: the catalogue of numbered double-slit text pages, `wavetext`.
 #pragma once
+
+#include "common/page_windows.h"
 
 namespace qm {
 
 // Shows page `textno` in a framed window left of the apparatus, with its key
-// prompt at the bottom of the screen. The previous page window (the module's
-// XDIM1 ... yloc1) and the prompt strip are cleared first; the new window's
-// corners are left in those variables. Reads no key. Unknown pages draw
-// nothing.
-void wavetext(int textno);
+// prompt at the bottom of the screen. The previous page window (the demo
+// window's edges and yloc1) and the prompt strip are cleared first; the new
+// window's corners are left there. Reads no key. Unknown pages draw nothing.
+void wavetext(PageWindows& windows, int textno);
 
 }  // namespace qm

@@ -1,43 +1,132 @@
-// Module makewav2: waves through the two holes, and the photon counter.
+// Waves, the module makewav2: waves through the two holes (`makewave`), and
+// the photon counter.
 #pragma once
 
+#include <string_view>
+
+#include "common/apparatus_values.h"
+#include "common/outcome.h"
+#include "common/page_keys.h"
+#include "common/page_windows.h"
 #include "common/table.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 
 namespace qm {
 
-namespace makewav2 {
-inline int n = 0;     // frame number of the current phase
-inline int m = 0;     // front of the beam wave, in pixels from where it starts
-inline int k = 0;     // sample index of the beam wave while it is drawn
-inline int gunx = 0;  // rear end of the gun, as laser leaves it
+// The photon counter of counter mode: the box beside the plate line, its
+// place, and the count plot drawn as it moves down.
+class PhotonCounter {
+ public:
+  // Draws the counter box beside the plate line with its labels and saves the
+  // empty box image.
+  void makecounter(int x1line, int laserlength, int speed0, int locphoty);
+  // Moves the counter to row movenumber - 1 (the first call takes it from its
+  // start place to row 0) and extends the count plot.
+  void Movethecounter(int movenumber);
+  // The count plot's point for index k (0 to 120).
+  void CountPoint(int k, int& x, int& y) const;
 
-// The photon counter of counter mode.
-inline int phcntst = 0;        // x reference: x1line + laserlength + Round(mx * 9)
-inline ImageBlock counterpnt;  // the empty counter box
-inline unsigned size = 0;      // its bytes
-inline int movenumber = 0;     // position number: 0, 1 at the first move, 6 after the last
-inline int countk = 1;         // last index of the count plot drawn so far
-inline bool firstmove = true, secondmove = false;
-// The run's values the counter is placed from (set by makecounter).
-inline int counterspeed0 = 0, counterlocphoty = 0;
+  int phcntst = 0;        // x reference: x1line + laserlength + Round(mx * 9)
+  ImageBlock counterpnt;  // the empty counter box
+  unsigned size = 0;      // its bytes
+  int movenumber = 0;     // position number: 0, 1 at the first move, 6 after the last
+  int countk = 1;         // last index of the count plot drawn so far
+  bool firstmove = true, secondmove = false;
+  int counterspeed0 = 0, counterlocphoty = 0;  // the run's values it is placed from
+};
 
-void reset();
-}  // namespace makewav2
+// The wave demonstration, `makewave`: in wave mode two passes of waves
+// through the holes onto the plate; in counter mode (`showcounter`) the
+// photon counter moved down the plate line, repeated while the user asks.
+class WaveDemo {
+ public:
+  WaveDemo(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, bool showcounter)
+      : wavearray_(apparatus.wavearray),
+        amplitude_(apparatus.amplitude),
+        wavelength_(apparatus.wavelength),
+        locphotx_(apparatus.locphotx),
+        locphoty_(apparatus.locphoty),
+        speed0_(apparatus.speed0),
+        laserlength_(apparatus.laserlength),
+        x1line_(apparatus.x1line),
+        gunx_(apparatus.gunx),
+        windows_(windows),
+        paths_(paths),
+        showcounter_(showcounter) {}
 
-// The wave demonstration: wave mode (two passes onto the plate) or, with
-// makewavu::showcounter, counter mode (the counter moved down the plate line).
-// Every key read is left in ch; 'Q' after a quit.
-void makewave(wavearraytype& wavearray, double amplitude, int& wavelength, int& locphotx,
-              int& locphoty, int& speed0, int& laserlength, int& x1line, char& ch);
+  // Done, or Quit after a Q at a wait that accepts it.
+  Outcome makewave();
 
-// Draws the counter box beside the plate line with its labels and saves the
-// empty box image.
-void makecounter(int x1line, int laserlength, int speed0, int locphoty);
-// Moves the counter to row movenumber - 1 (the first call takes it from its
-// start place to row 0) and extends the count plot.
-void Movethecounter(int movenumber);
-// The count plot's point for index k (0 to 120).
-void CountPoint(int k, int& x, int& y);
+  const PhotonCounter& counter() const { return pc_; }
+  // The key read last.
+  char key() const { return ch_; }
+
+ private:
+  // Steps 1 to 9 once.
+  Outcome Once();
+  void Wait(char& ch, bool& flag, bool upcase, const auto& done) {
+    KeyWait(ch, flag, upcase, [&] { return done(ch); });
+  }
+  // Reads keys until the right arrow.
+  void WaitRight(bool& flag) {
+    flag = false;
+    KeyWait(ch_, flag, false, [&flag] { return flag; });
+  }
+  bool WaitFor(bool upcase, std::string_view keys) {
+    Wait(ch_, goright_, upcase, [keys](char c) { return keys.find(c) != std::string_view::npos; });
+    return ch_ != 'Q';
+  }
+  bool WaitRightOr(std::string_view keys) {
+    goright_ = false;
+    Wait(ch_, goright_, true,
+         [this, keys](char c) { return goright_ || keys.find(c) != std::string_view::npos; });
+    return ch_ != 'Q';
+  }
+
+  void Plot(int x, int y, int colour);
+  void WallRepair();
+  void ClearBeamBox();
+  void ClearWaveBox();
+
+  void Values();
+  void Beam();
+  void Frames();
+  void FirstPair(int kk);
+  void SecondPair(int kk);
+  void Tick();
+  bool PassEnd();
+  void ClosingLabels();
+
+  wavearraytype& wavearray_;
+  double amplitude_;
+  int& wavelength_;
+  int& locphotx_;
+  int& locphoty_;
+  int& speed0_;
+  int& laserlength_;
+  int& x1line_;
+  int& gunx_;
+  PageWindows& windows_;
+  PhotonPaths& paths_;
+  bool showcounter_;
+  PhotonCounter pc_;
+  char ch_ = ' ';
+  int n_ = 0;  // frame number of the current phase
+  int m_ = 0;  // front of the beam wave, in pixels from where it starts
+  int k_ = 0;  // sample index of the beam wave while it is drawn
+
+  bool counter_ = false;  // counter mode
+  int speedA_ = 80;
+  int plate_ = 0;  // 4 * d + speedA: the frame at which the waves reach the plate
+  int speed1I_ = 0, speed2I_ = 0, speed3I_ = 0, speed4I_ = 0, speed7_ = 0, speed8_ = 0,
+      speed9_ = 0;
+  double speed5_ = 0, speed6_ = 0;
+  int bigspeed1_ = 0, bigspeed2_ = 0, bigspeed3_ = 0, bigspeed4_ = 0, bigspeed5_ = 0;
+  int bigwavefinal_ = 0;
+  int y_ = 0, shiftup_ = 0, kk_ = 0;
+  bool interfere_ = false, movecounter_ = false, first2_ = false, repeating_ = false;
+  bool goright_ = false, godown_ = false;
+};
 
 }  // namespace qm

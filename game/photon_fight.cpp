@@ -1,10 +1,9 @@
+// Photon fight, the module packmany (see photon_fight.h).
 #include "game/photon_fight.h"
 
 #include <string>
 
-#include "beamsplitter/apparatus_picture.h"
 #include "beamsplitter/mirror_stage.h"
-#include "doubleslit/apparatus.h"
 #include "game/fight_pages.h"
 #include "platform/crt.h"
 #include "common/screen.h"
@@ -34,14 +33,15 @@ constexpr unsigned kRaceFrameMs = 70;
 // Q at a wait of the simple fight: the game returns.
 struct Quit {};
 
-class Game {
+class PhotonFight {
  public:
-  Game(ImageBlock& sixit, ImageBlock& sixit2) : sixit_(sixit), sixit2_(sixit2) {}
+  PhotonFight(PageWindows& windows, const PhotonPictures& pictures)
+      : windows_(windows), pictures_(pictures), sixit_(pictures.sixit), sixit2_(pictures.sixit2) {}
 
   void Run();
 
  private:
-  void Show(const mirror::Page& page) { mirror::ShowPage(S, page, sc); }
+  void Show(const mirror::Page& page) { mirror::ShowPage(windows_, S, page, sc); }
   void Cleartext() { mirror::Cleartext(sc); }
   char Wait(std::string_view extra) {
     CH = mirror::ContinueWait(goright, extra);
@@ -100,8 +100,8 @@ class Game {
 
   // ---- the wave passage ----
   mirror::WavePassage Passage(const mirror::PassageShape& shape, mirror::PassageCounters& c) {
-    return mirror::WavePassage(shape, sc, wavelength, sixit_, sixit2_, makewavu::wavephoarray22,
-                               images::wavephoarray2a, c);
+    return mirror::WavePassage(shape, sc, wavelength, sixit_, sixit2_, pictures_.wavephoarray22,
+                               pictures_.wavephoarray2a, c);
   }
   void wavethru(int& stop);
   // One passage with the stop bound 100 - yourpos, after which the user's
@@ -120,8 +120,10 @@ class Game {
   void UserCatches();
   void ProgramCatches();
 
-  ImageBlock& sixit_;
-  ImageBlock& sixit2_;
+  PageWindows& windows_;
+  const PhotonPictures& pictures_;
+  const ImageBlock& sixit_;
+  const ImageBlock& sixit2_;
   Scale sc;
   STRARRAYTYPE S;
   char CH = ' ', ch1 = ' ';
@@ -138,7 +140,7 @@ class Game {
   int n2 = 1;                    // the race's step
 };
 
-void Game::DrawStartDetectors() {
+void PhotonFight::DrawStartDetectors() {
   SetTextStyle(SmallFont, HorizDir, 4);
   SetLineStyle(SolidLn, 0, NormWidth);
   UserDetector(253);
@@ -148,7 +150,7 @@ void Game::DrawStartDetectors() {
   OutTextXY(380 * sc.maxxi, 350 * sc.maxyi, "DETECTOR ");
 }
 
-void Game::Run() {
+void PhotonFight::Run() {
   for (;;) {
     CH = ' ';
     sc = Scale::Now();
@@ -171,7 +173,7 @@ void Game::Run() {
   }
 }
 
-void Game::wavethru(int& stop) {
+void PhotonFight::wavethru(int& stop) {
   mirror::WavePassage passage = Passage(mirror::kGamePassage, counters);
   passage.LeaveMirror();
   passage.TurnAtMirrors();
@@ -179,7 +181,7 @@ void Game::wavethru(int& stop) {
   passage.ToPlate([&](int step) { return step > stop; }, true);
 }
 
-void Game::OneRun() {
+void PhotonFight::OneRun() {
   photostop = 100 - yourpos;
   wavethru(photostop);
   yourpos += 9;
@@ -187,7 +189,7 @@ void Game::OneRun() {
 
 // Five scripted cycles: the computer and the user take turns to catch the
 // photon while both detectors move towards the source.
-void Game::SimpleFight() {
+void PhotonFight::SimpleFight() {
   Cleartext();
   SetTextStyle(SmallFont, HorizDir, 7);
   Show(pages::kP23);
@@ -245,7 +247,7 @@ void Game::SimpleFight() {
 
 // Five heats in which the user's detector races the computer's; the scores
 // after each, then a new game or the way back to the game menu.
-void Game::hardfight(int& promov) {
+void PhotonFight::hardfight(int& promov) {
   int yourscore = 0, proscore = 0;
   CH = ' ';
   promov = 0;
@@ -333,7 +335,7 @@ void Game::hardfight(int& promov) {
 // One heat: while the packets leave the mirror the computer's detector
 // creeps on and the user's Up keys push the user's detector; after the turn
 // at the mirrors the two halves race to the detectors.
-void Game::wavethru2(int& promov) {
+void PhotonFight::wavethru2(int& promov) {
   const int xi = sc.maxxi, yi = sc.maxyi;
   mirror::WavePassage passage = Passage(kRacePassage, heat);
 
@@ -405,7 +407,7 @@ void Game::wavethru2(int& promov) {
 
 // Blue lines sweep the computer's packet away under a falling tone; the
 // user's packet drops into the user's detector.
-void Game::UserCatches() {
+void PhotonFight::UserCatches() {
   Delay(500);
   SetColor(1);
   for (int int1 = 0; int1 <= 94; ++int1) {
@@ -434,7 +436,7 @@ void Game::UserCatches() {
 
 // Blue lines sweep the user's packet away from above under a falling tone;
 // the computer's packet slides into the computer's detector.
-void Game::ProgramCatches() {
+void PhotonFight::ProgramCatches() {
   Delay(500);
   SetColor(1);
   for (int int1 = 0; int1 <= 109; ++int1) {
@@ -461,13 +463,15 @@ void Game::ProgramCatches() {
 
 }  // namespace
 
-void Packman(ImageBlock& sixit, ImageBlock& sixit2) {
-  Game game(sixit, sixit2);
+Outcome Packman(PageWindows& windows, const PhotonPictures& pictures) {
+  PhotonFight game(windows, pictures);
   try {
     game.Run();
   } catch (const Quit&) {
     // Q at a wait of the simple fight: the picture stays as it is.
+    return Outcome::Quit;
   }
+  return Outcome::Done;
 }
 
 }  // namespace qm

@@ -1,10 +1,7 @@
 #include "shell/pages.h"
 
-#include "doubleslit/apparatus.h"
 #include "common/screen.h"
 #include "platform/graph.h"
-#include "shell/startup.h"
-#include "shell/mainprog.h"
 #include "common/page_keys.h"
 
 namespace qm::pages {
@@ -15,14 +12,14 @@ void Fill(STRARRAYTYPE& st, std::span<const std::string_view> text) {
   for (std::string_view line : text) st[m++] = line;
 }
 
-void Show(std::span<const std::string_view> text) {
-  using namespace mainprog;
+void Show(PageWindows& windows, std::span<const std::string_view> text) {
+  STRARRAYTYPE st;
   Fill(st, text);
-  XDIM1 = 0;
-  YDIM1 = Round(GetMaxY() / 479.0 * 20);
-  makewavu::final = true;
-  makewavu::wind = false;
-  screenwrap(st, XDIM1, YDIM1, xloc1, makewavu::yloc1, makewavu::wind, makewavu::final);
+  windows.shell.XDIM1 = 0;
+  windows.shell.YDIM1 = Round(GetMaxY() / 479.0 * 20);
+  windows.final = true;
+  windows.wind = false;
+  screenwrap(st, windows.shell, windows);
 }
 
 // Shown once, after the title.

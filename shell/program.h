@@ -1,9 +1,9 @@
-// The main program: start-up, title, menus and the framing pages.
+// Program: the entry point the front ends run.
 #pragma once
 
 namespace qm {
 
-// Runs the whole program; ends through Halt.
+// Runs the whole program in a new Session; ends through Halt.
 void QuantaMirage();
 
 }  // namespace qm

@@ -1,9 +1,9 @@
+// Start-up, `Initialize` and `ABORT` (see startup.h).
 #include "shell/startup.h"
 
 #include <cmath>
 #include <string>
 
-#include "beamsplitter/apparatus_picture.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "common/page_writer.h"
@@ -16,7 +16,12 @@ void ABORT(std::string_view MSG) {
   Halt(1);
 }
 
-void Initialize(int& xdim1, int& ydim1, int& xloc1, int& yloc1, int& x1line) {
+void Initialize(PageWindows& windows, Apparatus& apparatus) {
+  int& xdim1 = windows.shell.XDIM1;
+  int& ydim1 = windows.shell.YDIM1;
+  int& xloc1 = windows.shell.xloc1;
+  int& yloc1 = windows.yloc1;
+  int& x1line = apparatus.x1line;
   int G_DRIVER = 0, G_MODE = 0, MODAL = 0;
   int d = 0;
   for (BuiltinDriver driver : {BuiltinDriver::CGA, BuiltinDriver::EGAVGA, BuiltinDriver::Herc,
@@ -59,8 +64,8 @@ void Initialize(int& xdim1, int& ydim1, int& xloc1, int& yloc1, int& x1line) {
   yloc1 = 0;
   xloc1 = Round(160 * maxx);
   x1line = xloc1 - Round(5 * maxx);
-  images::locphotx = Round(88 * maxx);
-  images::locphoty = Round(340 * my());
+  apparatus.locphotx = Round(88 * maxx);
+  apparatus.locphoty = Round(340 * my());
 }
 
 }  // namespace qm

@@ -1,12 +1,18 @@
-// Start-up: drivers and fonts, detection, the graphics mode, the display
-// class and the main program's scale factors.
+// Start-up: drivers and fonts, detection, the graphics mode, and the start
+// values of the page window and the apparatus.
 #pragma once
 
 #include <string_view>
 
+#include "common/apparatus_values.h"
+#include "common/page_windows.h"
+
 namespace qm {
 
-void Initialize(int& xdim1, int& ydim1, int& xloc1, int& yloc1, int& x1line);
+// The shell's page window edges (xdim1, ydim1, xloc1) and yloc1 are
+// Initialize's results as the design passes them, with the apparatus start
+// values x1line, locphotx and locphoty.
+void Initialize(PageWindows& windows, Apparatus& apparatus);
 [[noreturn]] void ABORT(std::string_view MSG);
 
 }  // namespace qm

@@ -39,10 +39,10 @@ void Copywrite() {
   OutTextXY(162 * d, Round(140 * my()), title::kPrompt);
 }
 
-void References() {
+void References(PageWindows& windows) {
   SetTextStyle(SmallFont, HorizDir, 7);
   SetColor(15);
-  pages::Show(pages::kReferences);
+  pages::Show(windows, pages::kReferences);
   ReadLn();
 }
 

@@ -4,27 +4,21 @@
 #include <cctype>
 #include <sstream>
 
-#include "beamsplitter/apparatus_picture.h"
 #include "beamsplitter/mirror_demo.h"
-#include "doubleslit/apparatus.h"
+#include "game/photon_fight.h"
 #include "platform/graph.h"
-#include "shell/flow.h"
 #include "common/screen.h"
 #include "shell/startup.h"
-#include "shell/mainprog.h"
 #include "shell/program.h"
 #include "common/page_writer.h"
 
 namespace qm::test::mirror {
 
-void StartUp() {
-  ResetMainProgram();
-  makewavu::reset();
-  Initialize(mainprog::XDIM1, mainprog::YDIM1, mainprog::xloc1, makewavu::yloc1,
-             makewavu::x1line);
+void StartUp(Session& s) {
+  Initialize(s.windows, s.apparatus);
   // As the shell's "B" leaves the screen for the demonstration.
   SetTextJustify(LeftText, TopText);
-  flow::Prepare();
+  s.Prepare();
   ClearViewPort();
   SetTextStyle(SmallFont, HorizDir, 7);
   SetColor(15);
@@ -45,11 +39,12 @@ std::string KeysTo(Wait w) {
 MirrorRun::MirrorRun(std::string_view keys, Adapter adapter, std::vector<std::string> trace_ops)
     : rig(std::string(keys), adapter, std::move(trace_ops)) {
   result = rig.run([this] {
-    StartUp();
-    halfsilver(makewavu::sixit, images::sixit2);
+    Session s;
+    StartUp(s);
+    halfsilver(s.apparatus, s.windows, s.pictures, [&s] { Packman(s.windows, s.pictures); });
     returned = true;
-    fontB_after = graphwrf2::fontB;
-    pictures_released = makewavu::sixit.empty() && images::sixit2.empty();
+    fontB_after = s.windows.fontB;
+    pictures_released = s.pictures.sixit.empty() && s.pictures.sixit2.empty();
   });
   calls = rig.calls();
 }

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/session.h"
 #include "tests/rig.h"
 
 namespace qm::test::mirror {
 
-// Fresh module state, Initialize, and the shell's preparation for "B".
-void StartUp();
+// Initialize into a fresh session and the shell's preparation for "B".
+void StartUp(Session& s);
 
 // The demonstration's key waits, in the order a run meets them. P22 and P7
 // are line-input waits; the others are continue waits.
@@ -31,7 +32,7 @@ struct MirrorRun {
   Rig rig;
   RunResult result;
   std::vector<std::string> calls;
-  unsigned fontB_after = 99;      // graphwrf2::fontB when halfsilver returned
+  unsigned fontB_after = 99;      // the writer's fontB when halfsilver returned
   bool returned = false;          // halfsilver returned (rather than the script ran out)
   bool pictures_released = false;  // both photon pictures empty after the return
 };

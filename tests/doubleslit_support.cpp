@@ -6,40 +6,27 @@
 #include "doubleslit/waves.h"
 #include "doubleslit/apparatus.h"
 #include "platform/graph.h"
-#include "shell/flow.h"
 #include "common/screen.h"
 #include "shell/startup.h"
-#include "shell/mainprog.h"
 #include "shell/program.h"
 
 namespace qm::test::ds {
 
-void StartUp() {
-  ResetMainProgram();
-  makewavu::reset();
-  makewav2::reset();
-  Initialize(mainprog::XDIM1, mainprog::YDIM1, mainprog::xloc1, makewavu::yloc1,
-             makewavu::x1line);
-}
+void StartUp(Session& s) { Initialize(s.windows, s.apparatus); }
 
-void Prepare() { flow::Prepare(); }
+void Prepare(Session& s) { s.Prepare(); }
 
-void WaveStage() {
-  StartUp();
-  Prepare();
+void WaveStage(Session& s) {
+  StartUp(s);
+  Prepare(s);
   ClearDevice();
-  Drawholes(makewavu::x1line, makewavu::yloc1);
-  makewavu::showcounter = false;
+  Drawholes(s.apparatus.x1line, s.windows.yloc1);
 }
 
 ProgramRun::ProgramRun(const std::string& keys, Adapter adapter,
                        std::vector<std::string> trace_ops)
     : rig(keys, adapter, std::move(trace_ops)) {
-  result = rig.run([] {
-    makewavu::reset();
-    makewav2::reset();
-    QuantaMirage();
-  });
+  result = rig.run(QuantaMirage);
   calls = rig.calls();
 }
 

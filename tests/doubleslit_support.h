@@ -7,18 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/session.h"
 #include "tests/rig.h"
 
 namespace qm::test::ds {
 
-// Fresh module state, then Initialize as the program's start does.
-void StartUp();
+// Initialize into a fresh session, as the program's start does.
+void StartUp(Session& s);
 // The shell's preparation for a double-slit choice: wave table, laser,
 // photon pictures, cleared screen, text style.
-void Prepare();
+void Prepare(Session& s);
 // StartUp, Prepare and the screen of sub-menu choice 2: the wall drawn with
 // the yloc1 a double-slit page leaves (408 or 187).
-void WaveStage();
+void WaveStage(Session& s);
 
 // The whole program from the title screen, as a user runs it.
 struct ProgramRun {

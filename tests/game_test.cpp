@@ -522,10 +522,7 @@ TEST(GameFromTheMainMenu, BothFightsAndBackWithTheNamedKeys) {
   keys += HardFight("{space}{up*11}");
   keys += "qq{space}q";  // game over, game menu, closing page, main menu
   Rig rig(keys);
-  const RunResult r = rig.run([] {
-    makewavu::reset();
-    QuantaMirage();
-  });
+  const RunResult r = rig.run(QuantaMirage);
   EXPECT_EQ(r.how, RunResult::Ended);
   EXPECT_EQ(r.exit_code, 0);
   const std::vector<std::string> names = PageNames(rig);

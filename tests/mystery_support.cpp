@@ -11,14 +11,9 @@
 
 namespace qm::test::mys {
 
-Session::Session(const std::string& keys, Adapter adapter, std::vector<std::string> trace_ops)
+ProgramRun::ProgramRun(const std::string& keys, Adapter adapter, std::vector<std::string> trace_ops)
     : rig(keys, adapter, std::move(trace_ops)) {
-  result = rig.run([] {
-    makewavu::reset();
-    makewav2::reset();
-    mystery::reset();
-    QuantaMirage();
-  });
+  result = rig.run(QuantaMirage);
   calls = rig.calls();
 }
 

@@ -35,8 +35,8 @@ inline const std::vector<int> kPages = {14, 15, 16, 165, 17, 18, 19, 20, 21, 22,
                                         37, 225, 226, 23, 24, 25, 26, 27, 28, 251};
 
 // The whole program from the title screen, with fresh module state.
-struct Session {
-  Session(const std::string& keys, Adapter adapter, std::vector<std::string> trace_ops = {});
+struct ProgramRun {
+  ProgramRun(const std::string& keys, Adapter adapter, std::vector<std::string> trace_ops = {});
   Rig rig;
   RunResult result;
   Calls calls;  // without time stamps

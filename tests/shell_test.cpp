@@ -13,10 +13,9 @@
 
 #include "doubleslit/apparatus.h"
 #include "platform/graph.h"
-#include "shell/flow.h"
 #include "common/screen.h"
 #include "shell/startup.h"
-#include "shell/mainprog.h"
+#include "shell/session.h"
 #include "shell/pages.h"
 #include "shell/program.h"
 #include "tests/rig.h"
@@ -274,9 +273,10 @@ TEST(ShellPath, ReferencesStartOnAClearScreen) {
 }
 
 TEST(ShellPath, RunsTwiceInOneProcessWithFreshState) {
-  ShellRun first("{enter} C{enter} Q");
+  // The first run leaves a double-slit choice done (sub-menu 2, Q on its
+  // first page and on the plate's); a flag left over would show the recap.
+  ShellRun first("{enter} A2q{wait 3000}q Q");
   EXPECT_TRUE(first.Ended());
-  mainprog::done3 = true;  // a left-over flag would show the recap below
   ShellRun second("{enter} B");
   EXPECT_EQ(PageNames(second.rig), (Names{"intro", "further"}));
 }
@@ -329,10 +329,10 @@ TEST(ShellPages, RecapBeforeTheMirrorExperiments) {
                              RecapCase{true, "q", {"recap"}, true}, RecapCase{true, "{pgdn}", {"recap"}, true}}) {
     Rig rig(c.keys);
     const RunResult r = rig.run([&] {
-      ResetMainProgram();
-      Initialize(mainprog::XDIM1, mainprog::YDIM1, mainprog::xloc1, makewavu::yloc1, makewavu::x1line);
-      mainprog::done4 = c.done;
-      flow::MirrorExperiments();
+      Session s;
+      Initialize(s.windows, s.apparatus);
+      s.menu.done4 = c.done;
+      s.MirrorExperiments();
     });
     SCOPED_TRACE(c.keys);
     EXPECT_EQ(PageNames(rig), c.pages);

@@ -2,10 +2,9 @@
 // factors and apparatus start values, and the failure paths.
 #include <gtest/gtest.h>
 
-#include "beamsplitter/apparatus_picture.h"
-#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "common/screen.h"
+#include "shell/session.h"
 #include "shell/startup.h"
 #include "tests/rig.h"
 #include "common/page_writer.h"
@@ -19,9 +18,11 @@ struct ScreenAfter {
   double maxx = 0, maxy = 0;
 };
 
-RunResult RunInitialize(Rig& rig, ScreenAfter* after = nullptr) {
-  return rig.run([after] {
-    int xdim1 = -1, ydim1 = -1;
+RunResult RunInitialize(Rig& rig, ScreenAfter* after = nullptr, Session* session = nullptr) {
+  Session own;
+  Session& s = session ? *session : own;
+  s.windows.shell.XDIM1 = s.windows.shell.YDIM1 = -1;
+  return rig.run([after, &s] {
     // Ends through Halt on a failure: the screen is read at the end either way.
     struct Read {
       ScreenAfter* after;
@@ -29,7 +30,7 @@ RunResult RunInitialize(Rig& rig, ScreenAfter* after = nullptr) {
         if (after) *after = {DisplayClass(), mx(), my()};
       }
     } read{after};
-    Initialize(xdim1, ydim1, makewavu::xloc1, makewavu::yloc1, makewavu::x1line);
+    Initialize(s.windows, s.apparatus);
   });
 }
 
@@ -47,13 +48,16 @@ TEST(Initialize, SetsTheDisplayClassAndStartValues) {
        }) {
     Rig rig("", c.adapter);
     ScreenAfter after;
-    const RunResult r = RunInitialize(rig, &after);
+    Session s;
+    const RunResult r = RunInitialize(rig, &after, &s);
     EXPECT_EQ(r.how, RunResult::Ended);
     EXPECT_EQ(after.d, c.d);
-    EXPECT_EQ(makewavu::xloc1, c.xloc1);
-    EXPECT_EQ(makewavu::x1line, c.x1line);
-    EXPECT_EQ(images::locphotx, c.locphotx);
-    EXPECT_EQ(images::locphoty, c.locphoty);
+    EXPECT_EQ(s.windows.shell.xloc1, c.xloc1);
+    EXPECT_EQ(s.windows.shell.XDIM1, 0);
+    EXPECT_EQ(s.windows.shell.YDIM1, 0);
+    EXPECT_EQ(s.apparatus.x1line, c.x1line);
+    EXPECT_EQ(s.apparatus.locphotx, c.locphotx);
+    EXPECT_EQ(s.apparatus.locphoty, c.locphoty);
     const auto calls = rig.calls();
     ASSERT_GE(calls.size(), 11u);
     EXPECT_EQ(calls[0], "RegisterBGIdriver \"CGA\" 1");

@@ -1,3 +1,4 @@
+// Page writer, the module GRAPHWRF2 (see page_writer.h).
 #include "common/page_writer.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The numbered double-slit text pages: twelve lines of text and the key
+// Wave page texts: the numbered double-slit text pages, twelve lines of text and the key
 // prompt shown under the picture.
 #pragma once
 

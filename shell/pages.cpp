@@ -1,3 +1,4 @@
+// Shell pages: their texts and the page window they are shown in (see pages.h).
 #include "shell/pages.h"
 
 #include "common/screen.h"

@@ -1,3 +1,4 @@
+// Title screen and references page (see title.h).
 #include "shell/title.h"
 
 #include "platform/crt.h"

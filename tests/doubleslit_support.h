@@ -9,6 +9,7 @@
 
 #include "shell/session.h"
 #include "tests/rig.h"
+#include "tests/trace_search.h"
 
 namespace qm::test::ds {
 
@@ -29,23 +30,9 @@ struct ProgramRun {
   std::vector<std::string> calls;
 };
 
-constexpr std::size_t npos = std::string::npos;
-
-// Index of the first call from `from` on that starts with `prefix`.
-std::size_t Find(const std::vector<std::string>& calls, std::string_view prefix,
-                 std::size_t from = 0);
-// Index of the `occurrence`-th (1-based) call that starts with `prefix`.
-std::size_t FindNth(const std::vector<std::string>& calls, std::string_view prefix,
-                    int occurrence, std::size_t from = 0);
 // Index of the prompt line of a double-slit page (its OutTextXY at the bottom).
 std::size_t Prompt(const std::vector<std::string>& calls, std::string_view prompt,
                    int occurrence = 1, std::size_t from = 0);
-// Calls in [from, to) that start with `prefix`.
-int Count(const std::vector<std::string>& calls, std::string_view prefix, std::size_t from,
-          std::size_t to);
-// The integers of a call's arguments, in order ("Line 1 2 3 4" -> 1 2 3 4).
-std::vector<int> Args(const std::string& call);
-
 std::string Quote(std::string_view text);
 
 }  // namespace qm::test::ds

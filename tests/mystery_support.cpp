@@ -55,11 +55,4 @@ std::vector<std::string> FirstLinesOf(const std::vector<int>& pages) {
   return v;
 }
 
-int ShellPages(const Rig& rig) {
-  int n = 0;
-  for (const std::string& line : rig.transcript_lines())
-    if (line.rfind("--- page 0 ", 0) == 0) ++n;
-  return n;
-}
-
 }  // namespace qm::test::mys

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/rig.h"
+#include "tests/trace_search.h"
 
 namespace qm::test::mys {
 
@@ -54,7 +55,5 @@ std::vector<std::string> PromptsOf(const std::vector<int>& pages);
 // First lines of the double-slit pages in the transcript (shell pages left out).
 std::vector<std::string> FirstLines(const Rig& rig);
 std::vector<std::string> FirstLinesOf(const std::vector<int>& pages);
-// Shell pages (at the left edge) in the transcript.
-int ShellPages(const Rig& rig);
 
 }  // namespace qm::test::mys

@@ -19,6 +19,7 @@
 #include "shell/pages.h"
 #include "shell/program.h"
 #include "tests/rig.h"
+#include "tests/trace_search.h"
 
 namespace qm::test {
 namespace {
@@ -37,23 +38,6 @@ std::vector<std::string> Expected(std::span<const std::string_view> text) {
   return v;
 }
 
-struct Page {
-  std::string header;  // "--- page L T R B"
-  std::vector<std::string> lines;
-};
-
-std::vector<Page> Pages(const Rig& rig) {
-  std::vector<Page> pages;
-  for (const std::string& line : rig.transcript_lines()) {
-    if (line.rfind("--- page ", 0) == 0) {
-      pages.push_back({line, {}});
-    } else if (!pages.empty()) {
-      pages.back().lines.push_back(line);
-    }
-  }
-  return pages;
-}
-
 // Names of the shell pages shown, in order; "?" for any other page.
 std::vector<std::string> PageNames(const Rig& rig) {
   const std::pair<const char*, std::span<const std::string_view>> known[] = {
@@ -61,7 +45,7 @@ std::vector<std::string> PageNames(const Rig& rig) {
       {"further", pages::kFurtherExperiments}, {"closing", pages::kClosing},
       {"references", pages::kReferences}};
   std::vector<std::string> names;
-  for (const Page& p : Pages(rig)) {
+  for (const TranscriptPage& p : Pages(rig)) {
     std::string name = "?";
     for (const auto& [n, text] : known) {
       if (p.lines == Expected(text)) name = n;
@@ -294,7 +278,7 @@ TEST(ShellPages, WindowTopEdgeAndLeftEdgeOnEachClass) {
     ShellRun run("{enter} C", c.adapter);
     const auto pages = Pages(run.rig);
     ASSERT_EQ(pages.size(), 2u);
-    for (const Page& p : pages) EXPECT_EQ(p.header.rfind(c.header_prefix, 0), 0u) << p.header;
+    for (const TranscriptPage& p : pages) EXPECT_EQ(p.header.rfind(c.header_prefix, 0), 0u) << p.header;
   }
 }
 
@@ -305,7 +289,7 @@ TEST(ShellPages, EveryPageFitsTheScreen) {
     const int maxy = adapter == Adapter::VGA ? 479 : adapter == Adapter::EGA ? 349 : 199;
     const auto pages = Pages(run.rig);
     ASSERT_EQ(pages.size(), 4u);
-    for (const Page& p : pages) {
+    for (const TranscriptPage& p : pages) {
       int l = 0, t = 0, r = 0, b = 0;
       ASSERT_EQ(std::sscanf(p.header.c_str(), "--- page %d %d %d %d", &l, &t, &r, &b), 4);
       EXPECT_LE(r, maxx) << p.header;

@@ -17,17 +17,14 @@ using mirror::Point;
 using mirror::Scale;
 namespace pages = mirror::pages;
 
-// Q at a continue wait: every part of the demonstration returns at once.
-struct Quit {};
-
 // One run of the demonstration: its state, its pictures and its snapshots.
 // Everything it owns goes when the run ends, however it ends.
-class MirrorDemo {
+class MirrorDemo : public mirror::Stage {
  public:
   MirrorDemo(Apparatus& apparatus, PageWindows& windows, PhotonPictures& pictures,
              const std::function<void()>& game)
-      : apparatus_(apparatus),
-        windows_(windows),
+      : Stage(windows),
+        apparatus_(apparatus),
         pictures_(pictures),
         game_(game),
         sixit_(pictures.sixit),
@@ -35,25 +32,19 @@ class MirrorDemo {
 
   void Run();
   // Quit after a Q at the menu, else Done.
-  Outcome outcome() const { return ch1 == 'Q' ? Outcome::Quit : Outcome::Done; }
+  Outcome outcome() const { return ch1_ == 'Q' ? Outcome::Quit : Outcome::Done; }
 
  private:
-  void Show(const mirror::Page& page) { mirror::ShowPage(windows_, S, page, sc); }
-  void Cleartext() { mirror::Cleartext(sc); }
-  void Wait(std::string_view extra) {
-    CH = mirror::ContinueWait(goright, extra);
-    if (CH == 'Q') throw Quit{};
-  }
   // The line-input wait: Enter ends it, whatever was typed before.
   static void LineWait() { ReadLn(); }
 
   mirror::WavePassage Passage() {
-    return mirror::WavePassage(mirror::kDemoPassage, sc, apparatus_.wavelength, sixit_, sixit2_,
-                               pictures_.wavephoarray22, pictures_.wavephoarray2a, counters);
+    return mirror::WavePassage(mirror::kDemoPassage, sc_, apparatus_.wavelength, sixit_, sixit2_,
+                               pictures_.wavephoarray22, pictures_.wavephoarray2a, counters_);
   }
-  Point StartSixit2() const { return {sc.rx(542), GetMaxY() / 10 + 20}; }
+  Point StartSixit2() const { return {sc_.rx(542), GetMaxY() / 10 + 20}; }
   Point StartSixit() const {
-    return {sc.rx(579) - Round(0.95 * apparatus_.wavelength), GetMaxY() / 10};
+    return {sc_.rx(579) - Round(0.95 * apparatus_.wavelength), GetMaxY() / 10};
   }
   void PutStartPictures();
   void RemoveStartPictures();
@@ -62,51 +53,43 @@ class MirrorDemo {
   void InstallCell();
   void SecondPass();
   void Closing();
-  void wavethru(int& photostop);
+  void wavethru(int& photostop_);
   void Halt52();
   void Photoplate2();
   void DrawTurningPlate(int x, int y) const;
   void RaiseSecondCell();
 
   Apparatus& apparatus_;
-  PageWindows& windows_;
   PhotonPictures& pictures_;
   const std::function<void()>& game_;
   ImageBlock& sixit_;
   ImageBlock& sixit2_;
-  Scale sc;
-  STRARRAYTYPE S;
-  char CH = ' ', ch1 = ' ';
-  bool goright = false;
-  mirror::PassageCounters counters;  // n, k, kold, nold
-  int& n = counters.n;
-  int oldn3 = 0;
-  bool pockel = false, postpockel = false;
-  int photostop = 0;
-  ImageBlock pockelpic, pockelpic2, pockelpic3;
+  mirror::PassageCounters counters_;  // n, k, kold, nold
+  int& n_ = counters_.n;
+  int oldn3_ = 0;
+  bool pockel_ = false, postpockel_ = false;
+  int photostop_ = 0;
+  ImageBlock pockelpic_, pockelpic2_, pockelpic3_;
 };
 
 void MirrorDemo::Run() {
-  pockel = false;
-  postpockel = false;
+  pockel_ = false;
+  postpockel_ = false;
   image(apparatus_, pictures_);
   apparatus_.wavelength = Wavelength();
-  sc = Scale::Now();
+  sc_ = Scale::Now();
   windows_.fontB = 2;
   SetTextStyle(SmallFont, HorizDir, 7);
   Show(pages::kMenu);
-  do {
-    ch1 = UpCase(ReadKey());
-  } while (ch1 != '1' && ch1 != '2' && ch1 != 'Q');
-  if (ch1 == 'Q') return;
+  if (MenuChoice() == 'Q') return;
   Cleartext();
-  if (ch1 == '2') {
+  if (ch1_ == '2') {
     game_();
     return;
   }
   FirstPass();
   InstallCell();
-  postpockel = true;
+  postpockel_ = true;
   SecondPass();
   Closing();
   ClearDevice();
@@ -131,31 +114,31 @@ void MirrorDemo::FirstPass() {
   Show(pages::kP1);
   Show(pages::kP2);
   SetLineStyle(SolidLn, 0, NormWidth);
-  Wait(mirror::kEnter);
+  WaitOrQuit(mirror::kEnter);
   RemoveStartPictures();
-  photostop = 140;
-  wavethru(photostop);
+  photostop_ = 140;
+  wavethru(photostop_);
   Cleartext();
   Show(pages::kP3);
   Show(pages::kP4);
-  Wait(mirror::kSpace);
+  WaitOrQuit(mirror::kSpace);
   Cleartext();
   Show(pages::kP5);
-  Wait("");
+  WaitOrQuit("");
   // The packets at the plate go, and the tilted plate with them (the line
   // is still 3 pixels thick from the passage).
-  Passage().PutPlatePackets(n);
+  Passage().PutPlatePackets(n_);
   SetColor(1);
-  Line(sc.rx(285), sc.ry(271), sc.rx(375), sc.ry(344));
+  Line(sc_.rx(285), sc_.ry(271), sc_.rx(375), sc_.ry(344));
   SetColor(14);
   Photoplate2();
 }
 
 void MirrorDemo::InstallCell() {
-  const int xi = sc.maxxi, yi = sc.maxyi;
-  pockel = true;
+  const int xi = sc_.maxxi, yi = sc_.maxyi;
+  pockel_ = true;
   SetColor(14);
-  mirror::DrawPlate(mirror::PlateAngle(), sc);
+  mirror::DrawPlate(mirror::PlateAngle(), sc_);
   Rectangle(419 * xi, 285 * yi, 459 * xi, 325 * yi);
   SetTextStyle(SmallFont, HorizDir, 4);
   OutTextXY(411, 332, "POCKELS CELL");
@@ -165,20 +148,20 @@ void MirrorDemo::InstallCell() {
 }
 
 void MirrorDemo::SecondPass() {
-  const int xi = sc.maxxi, yi = sc.maxyi;
+  const int xi = sc_.maxxi, yi = sc_.maxyi;
   SetColor(14);
   PutStartPictures();
   SetLineStyle(SolidLn, 0, NormWidth);
   RemoveStartPictures();
-  photostop = 140;
-  wavethru(photostop);
+  photostop_ = 140;
+  wavethru(photostop_);
   // The upper half stalled in its path; the lower half diverted upwards
   // between the cell and its detector.
-  const Point stalled = Passage().PlateSixit2(n);
+  const Point stalled = Passage().PlateSixit2(n_);
   PutImage(stalled.x, stalled.y, sixit2_, XORPut);
-  PutImage(sc.rx(402), sc.ry(235), sixit2_, XORPut);
-  GetImage(270 * xi, 0 * yi, 638 * xi, 185 * yi, pockelpic);
-  GetImage(270 * xi, 186 * yi, 638 * xi, 370 * yi, pockelpic2);
+  PutImage(sc_.rx(402), sc_.ry(235), sixit2_, XORPut);
+  GetImage(270 * xi, 0 * yi, 638 * xi, 185 * yi, pockelpic_);
+  GetImage(270 * xi, 186 * yi, 638 * xi, 370 * yi, pockelpic2_);
   Cleartext();
   Show(pages::kP6);
   Show(pages::kP7);
@@ -186,17 +169,17 @@ void MirrorDemo::SecondPass() {
 }
 
 void MirrorDemo::Closing() {
-  const int xi = sc.maxxi, yi = sc.maxyi;
+  const int xi = sc_.maxxi, yi = sc_.maxyi;
   // The right part of the screen goes black where it has not changed since
   // the snapshots, and comes back.
-  PutImage(270 * xi, 0 * yi, pockelpic, XORPut);
-  PutImage(270 * xi, 186 * yi, pockelpic2, XORPut);
+  PutImage(270 * xi, 0 * yi, pockelpic_, XORPut);
+  PutImage(270 * xi, 186 * yi, pockelpic2_, XORPut);
   Cleartext();
   Show(pages::kP8);
   Show(pages::kP9);
-  PutImage(270 * xi, 0 * yi, pockelpic, XORPut);
-  PutImage(270 * xi, 186 * yi, pockelpic2, XORPut);
-  Wait(mirror::kSpace);
+  PutImage(270 * xi, 0 * yi, pockelpic_, XORPut);
+  PutImage(270 * xi, 186 * yi, pockelpic2_, XORPut);
+  WaitOrQuit(mirror::kSpace);
 
   // The second Pockels cell in the upper path, its detector to the upper right.
   SetLineStyle(SolidLn, 0, NormWidth);
@@ -206,46 +189,46 @@ void MirrorDemo::Closing() {
   Cleartext();
   Show(pages::kP10);
   Show(pages::kP11);
-  Wait(mirror::kEnter);
+  WaitOrQuit(mirror::kEnter);
   Cleartext();
   Show(pages::kP12);
   Show(pages::kP13);
-  Wait(mirror::kEnterUp);
+  WaitOrQuit(mirror::kEnterUp);
   RaiseSecondCell();
 
   // The diverted packet goes; the lower half shows just before its cell.
-  PutImage(sc.rx(402), sc.ry(235), sixit2_, XORPut);
-  PutImage(Round(464 * sc.maxx + 40 - 0.893 * oldn3), sc.ry(285), sixit_, XORPut);
+  PutImage(sc_.rx(402), sc_.ry(235), sixit2_, XORPut);
+  PutImage(Round(464 * sc_.maxx + 40 - 0.893 * oldn3_), sc_.ry(285), sixit_, XORPut);
   Cleartext();
   Show(pages::kP14);
   Show(pages::kP15);
-  Wait(mirror::kEnterUp);
+  WaitOrQuit(mirror::kEnterUp);
   Cleartext();
   Show(pages::kP16);
   Show(pages::kP17);
-  Wait(mirror::kSpaceUp);
+  WaitOrQuit(mirror::kSpaceUp);
 }
 
 // Six key presses raise the cell and its detector 3 pixels each; it stays
 // 21 pixels above its first place.
 void MirrorDemo::RaiseSecondCell() {
-  const int x = 318 * sc.maxxi, y = 219 * sc.maxyi;
-  GetImage(x, y, 375 * sc.maxxi, 275 * sc.maxyi, pockelpic3);
-  n = 3;
-  PutImage(x, y, pockelpic3, XORPut);
-  while (n < 20) {
-    PutImage(x, y - n, pockelpic3, XORPut);
-    Wait(mirror::kUp);
-    PutImage(x, y - n, pockelpic3, XORPut);
-    n += 3;
+  const int x = 318 * sc_.maxxi, y = 219 * sc_.maxyi;
+  GetImage(x, y, 375 * sc_.maxxi, 275 * sc_.maxyi, pockelpic3_);
+  n_ = 3;
+  PutImage(x, y, pockelpic3_, XORPut);
+  while (n_ < 20) {
+    PutImage(x, y - n_, pockelpic3_, XORPut);
+    WaitOrQuit(mirror::kUp);
+    PutImage(x, y - n_, pockelpic3_, XORPut);
+    n_ += 3;
   }
-  PutImage(x, y - 21, pockelpic3, XORPut);
+  PutImage(x, y - 21, pockelpic3_, XORPut);
 }
 
 void MirrorDemo::wavethru(int& stop) {
   mirror::WavePassage passage = Passage();
   passage.LeaveMirror([&](int step) {
-    if (pockel && step == 52) Halt52();
+    if (pockel_ && step == 52) Halt52();
     return true;
   });
   passage.TurnAtMirrors();
@@ -253,10 +236,10 @@ void MirrorDemo::wavethru(int& stop) {
   // With the cell in place the lower packet stops as it reaches the cell.
   passage.ToPlate(
       [&](int step) {
-        return step > stop || (pockel && Round(487 * sc.maxx - 0.9 * step) <= 450);
+        return step > stop || (pockel_ && Round(487 * sc_.maxx - 0.9 * step) <= 450);
       },
-      !pockel);
-  if (pockel) oldn3 = n;
+      !pockel_);
+  if (pockel_) oldn3_ = n_;
 }
 
 // The wave halted just after it left the mirror: the cell is switched on
@@ -265,18 +248,18 @@ void MirrorDemo::Halt52() {
   Cleartext();
   SetTextStyle(SmallFont, HorizDir, 7);
   Show(pages::kP18);
-  Wait(mirror::kSpace);
+  WaitOrQuit(mirror::kSpace);
   SetColor(14);
   SetLineStyle(SolidLn, 0, NormWidth);
   for (int i = 1; i <= 10; ++i)
-    Line(419 * sc.maxxi, 285 * sc.maxyi + 4 * i, 459 * sc.maxxi, 285 * sc.maxyi + 4 * i);
+    Line(419 * sc_.maxxi, 285 * sc_.maxyi + 4 * i, 459 * sc_.maxxi, 285 * sc_.maxyi + 4 * i);
 }
 
 // The plate turning to face the viewer: a four-line outline whose far edge
 // moves right while its near edge grows.
 void MirrorDemo::DrawTurningPlate(int x, int y) const {
-  const int platex = sc.rx(330), plate2x = platex;
-  const int platehiy = sc.ry(267.5), plateloy = sc.ry(347.5);
+  const int platex = sc_.rx(330), plate2x = platex;
+  const int platehiy = sc_.ry(267.5), plateloy = sc_.ry(347.5);
   const int plate2hiy = platehiy + Round(GetMaxY() / 199.0 * 10);
   const int plate2loy = plateloy - Round(GetMaxY() / 199.0 * 10);
   const int far = platex + 1 + 2 * screen::d * x;
@@ -287,8 +270,8 @@ void MirrorDemo::DrawTurningPlate(int x, int y) const {
 }
 
 void MirrorDemo::Photoplate2() {
-  const int platex = sc.rx(330);
-  const int platehiy = sc.ry(267.5), plateloy = sc.ry(347.5);
+  const int platex = sc_.rx(330);
+  const int platehiy = sc_.ry(267.5), plateloy = sc_.ry(347.5);
   const int plate2loy = plateloy - Round(GetMaxY() / 199.0 * 10);
   int x = 0, y = 0;
   double xx = mirror::PlateAngle();
@@ -297,25 +280,25 @@ void MirrorDemo::Photoplate2() {
   SetColor(1);
   SetLineStyle(SolidLn, 0, NormWidth);
   do {
-    mirror::DrawPlate(xx, sc);
+    mirror::DrawPlate(xx, sc_);
     xx += 0.01;
     SetColor(14);
-    mirror::DrawPlate(xx, sc);
+    mirror::DrawPlate(xx, sc_);
     SetColor(1);
     Delay(50);
   } while (xx < 1.570796327);
   SetColor(14);
-  mirror::DrawPlate(xx, sc);
+  mirror::DrawPlate(xx, sc_);
   Cleartext();
   Show(pages::kP19);
-  Wait(mirror::kEnter);
+  WaitOrQuit(mirror::kEnter);
   Cleartext();
   Show(pages::kP20);
 
   // Turning it to face the viewer, until it is square or a key is waiting
   // (the key answers the wait after the rings).
   SetColor(1);
-  mirror::DrawPlate(xx, sc);
+  mirror::DrawPlate(xx, sc_);
   SetColor(14);
   DrawTurningPlate(x, y);
   do {
@@ -329,10 +312,10 @@ void MirrorDemo::Photoplate2() {
   } while (plate2loy + y < plateloy && !KeyPressed());
 
   const int cx = (2 * platex + 2 * screen::d * x + 1) / 2, cy = (plateloy + platehiy) / 2;
-  const int radii[] = {sc.rx(6), sc.rx(12), sc.rx(18), sc.rx(24)};
+  const int radii[] = {sc_.rx(6), sc_.rx(12), sc_.rx(18), sc_.rx(24)};
   SetLineStyle(SolidLn, 0, ThickWidth);
   for (int r : radii) Circle(cx, cy, r);
-  Wait("");
+  WaitOrQuit("");
 
   Cleartext();
   SetTextStyle(static_cast<int>(windows_.fontB), HorizDir, 7);
@@ -382,12 +365,8 @@ Outcome halfsilver(Apparatus& apparatus, PageWindows& windows, PhotonPictures& p
     }
   } release{pictures.sixit, pictures.sixit2};
   MirrorDemo demo(apparatus, windows, pictures, game);
-  try {
-    demo.Run();
-  } catch (const Quit&) {
-    // Returned at once: the picture stays as it is and fontB at 2.
-    return Outcome::Quit;
-  }
+  // A quit returns at once: the picture stays as it is and fontB at 2.
+  if (mirror::Stage::RunToQuit([&demo] { demo.Run(); }) == Outcome::Quit) return Outcome::Quit;
   return demo.outcome();
 }
 

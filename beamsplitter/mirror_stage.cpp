@@ -62,6 +62,13 @@ char ContinueWait(bool& goright, std::string_view extra) {
   return ch;
 }
 
+char Stage::MenuChoice() {
+  do {
+    ch1_ = UpCase(ReadKey());
+  } while (ch1_ != '1' && ch1_ != '2' && ch1_ != 'Q');
+  return ch1_;
+}
+
 double PlateAngle() { return std::atan(0.8111111111); }
 
 void DrawPlate(double a, const Scale& sc) {

@@ -11,6 +11,7 @@
 
 #include "common/table.h"
 #include "platform/graph.h"
+#include "common/outcome.h"
 #include "common/page_windows.h"
 #include "common/page_writer.h"
 
@@ -57,6 +58,49 @@ void Cleartext(const Scale& sc);
 
 // Key steps until the right arrow, R, Q or one of `extra`; returns the key.
 char ContinueWait(bool& goright, std::string_view extra);
+
+// What a demonstration on the mirror apparatus keeps while it runs (the
+// scale, its page buffer, its last keys) and the steps both demonstrations
+// take with them: pages, continue waits, the menu choice and the quit.
+class Stage {
+ public:
+  // Q at a continue wait that accepts it: the demonstration returns at once.
+  struct Quit {};
+
+  // Runs body(); Quit when a continue wait ended it with Q, else Done.
+  template <typename Body>
+  static Outcome RunToQuit(Body body) {
+    try {
+      body();
+    } catch (const Quit&) {
+      return Outcome::Quit;
+    }
+    return Outcome::Done;
+  }
+
+ protected:
+  explicit Stage(PageWindows& windows) : windows_(windows) {}
+
+  void Show(const Page& page) { ShowPage(windows_, S_, page, sc_); }
+  void Cleartext() const { mirror::Cleartext(sc_); }
+  // A continue wait (see ContinueWait); the key is also left in CH_.
+  char Wait(std::string_view extra) {
+    CH_ = ContinueWait(goright_, extra);
+    return CH_;
+  }
+  // The same, and Q returns from the demonstration.
+  void WaitOrQuit(std::string_view extra) {
+    if (Wait(extra) == 'Q') throw Quit{};
+  }
+  // The key of a menu page: 1, 2 or Q (in either case) into ch1_.
+  char MenuChoice();
+
+  PageWindows& windows_;
+  Scale sc_;
+  STRARRAYTYPE S_;
+  char CH_ = ' ', ch1_ = ' ';
+  bool goright_ = false;
+};
 
 // Extra keys of the continue waits.
 inline constexpr std::string_view kEnter = "\r", kSpace = " ", kUp = "H", kEnterUp = "\rH",

@@ -98,13 +98,13 @@ for folder in "${program[@]}"; do
 done
 
 # No mutable namespace-scope object in the program's libraries: nothing in a
-# writable data section but the compiler's exception-handling reference.
+# writable data section but the compiler's exception-handling references.
 if [ -n "${QM_BUILD_DIR:-}" ] && command -v objdump >/dev/null; then
   for folder in "${program[@]}"; do
     lib="$QM_BUILD_DIR/$folder/libqm_$folder.a"
     [ -f "$lib" ] || continue
     mutable=$(objdump -t "$lib" | grep -E ' O \.(data|bss|tdata|tbss)' | grep -v '\.data\.rel\.ro' |
-      grep -v 'DW\.ref\.__gxx_personality_v0' || true)
+      grep -v ' \.hidden DW\.ref\.' || true)
     if [ -n "$mutable" ]; then
       echo "mutable namespace-scope objects in $folder/:"
       c++filt <<<"$mutable"

@@ -11,8 +11,8 @@ namespace qm {
 void makephoton3(int& locphotx, int& locphoty, PhotonPictures& pictures) {
   wavetype6a& wavephoarray2a = pictures.wavephoarray2a;
   const int d = DisplayClass();
-  const int colorit = d == 1 ? 3 : 14;
-  const double maxx = GetMaxX() / 639.0, maxy = GetMaxY() / 479.0;
+  const int colorit = WaveColour();
+  const double maxx = mx640(), maxy = my480();
   const double A = Round(17.5 * maxy);
   const int W = Round(2 * A);
   const double pi = std::acos(-1.0);
@@ -44,12 +44,12 @@ void image(Apparatus& apparatus, PhotonPictures& pictures) {
   locphotx = apparatus.x1line;
   locphoty = Round(my() * 57.5);
 
-  SetColor(14);
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  SetColor(Yellow);
+  FullScreen();
   ClearViewPort();
   makelongphoton(locphotx, locphoty, pictures);
   makephoton3(locphotx, locphoty, pictures);
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  FullScreen();
   ClearViewPort();
   // A demonstration before may have left thick lines.
   SetLineStyle(SolidLn, 0, NormWidth);
@@ -71,24 +71,24 @@ void image(Apparatus& apparatus, PhotonPictures& pictures) {
 
   // Each perfect mirror: a yellow bar of which one triangle is painted over
   // in blue by a fan of lines from one edge to the opposite corner.
-  SetFillStyle(SolidFill, 14);
+  SetFillStyle(SolidFill, Yellow);
   Bar(X(285), Y(32), X(375), Y(102));
-  SetColor(1);
+  SetColor(Blue);
   SetWriteMode(CopyPut);
   for (int x = X(285); x <= X(375); ++x) Line(x, Y(102), X(375), Y(32));
-  SetColor(14);
+  SetColor(Yellow);
   OutTextXY(285, 5, "PERFECT MIRROR");
 
-  SetColor(14);
-  SetFillStyle(SolidFill, 14);
+  SetColor(Yellow);
+  SetFillStyle(SolidFill, Yellow);
   Bar(X(534), Y(271), X(624), Y(344));
-  SetColor(1);
+  SetColor(Blue);
   SetWriteMode(CopyPut);
   for (int x = X(624); x >= X(534); --x) Line(x, Y(271), X(534), Y(345));
-  SetColor(14);
+  SetColor(Yellow);
   OutTextXY(X(534), 352, "PERFECT MIRROR");
 
-  SetColor(14);
+  SetColor(Yellow);
   mirror::DrawPlate(mirror::PlateAngle(), sc);
   OutTextXY(X(285), 360, "PHOTO PLATE");
 }

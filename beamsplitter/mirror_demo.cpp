@@ -109,7 +109,7 @@ void MirrorDemo::RemoveStartPictures() {
 }
 
 void MirrorDemo::FirstPass() {
-  SetColor(14);
+  SetColor(Yellow);
   PutStartPictures();
   Show(pages::kP1);
   Show(pages::kP2);
@@ -128,16 +128,16 @@ void MirrorDemo::FirstPass() {
   // The packets at the plate go, and the tilted plate with them (the line
   // is still 3 pixels thick from the passage).
   Passage().PutPlatePackets(n_);
-  SetColor(1);
+  SetColor(Blue);
   Line(sc_.rx(285), sc_.ry(271), sc_.rx(375), sc_.ry(344));
-  SetColor(14);
+  SetColor(Yellow);
   Photoplate2();
 }
 
 void MirrorDemo::InstallCell() {
   const int xi = sc_.maxxi, yi = sc_.maxyi;
   pockel_ = true;
-  SetColor(14);
+  SetColor(Yellow);
   mirror::DrawPlate(mirror::PlateAngle(), sc_);
   Rectangle(419 * xi, 285 * yi, 459 * xi, 325 * yi);
   SetTextStyle(SmallFont, HorizDir, 4);
@@ -149,7 +149,7 @@ void MirrorDemo::InstallCell() {
 
 void MirrorDemo::SecondPass() {
   const int xi = sc_.maxxi, yi = sc_.maxyi;
-  SetColor(14);
+  SetColor(Yellow);
   PutStartPictures();
   SetLineStyle(SolidLn, 0, NormWidth);
   RemoveStartPictures();
@@ -249,7 +249,7 @@ void MirrorDemo::Halt52() {
   SetTextStyle(SmallFont, HorizDir, 7);
   Show(pages::kP18);
   WaitOrQuit(mirror::kSpace);
-  SetColor(14);
+  SetColor(Yellow);
   SetLineStyle(SolidLn, 0, NormWidth);
   for (int i = 1; i <= 10; ++i)
     Line(419 * sc_.maxxi, 285 * sc_.maxyi + 4 * i, 459 * sc_.maxxi, 285 * sc_.maxyi + 4 * i);
@@ -260,8 +260,8 @@ void MirrorDemo::Halt52() {
 void MirrorDemo::DrawTurningPlate(int x, int y) const {
   const int platex = sc_.rx(330), plate2x = platex;
   const int platehiy = sc_.ry(267.5), plateloy = sc_.ry(347.5);
-  const int plate2hiy = platehiy + Round(GetMaxY() / 199.0 * 10);
-  const int plate2loy = plateloy - Round(GetMaxY() / 199.0 * 10);
+  const int plate2hiy = platehiy + Round(my() * 10);
+  const int plate2loy = plateloy - Round(my() * 10);
   const int far = platex + 1 + 2 * screen::d * x;
   Line(far, platehiy, far, plateloy);
   Line(plate2x, plate2hiy - y, plate2x, plate2loy + y);
@@ -272,22 +272,22 @@ void MirrorDemo::DrawTurningPlate(int x, int y) const {
 void MirrorDemo::Photoplate2() {
   const int platex = sc_.rx(330);
   const int platehiy = sc_.ry(267.5), plateloy = sc_.ry(347.5);
-  const int plate2loy = plateloy - Round(GetMaxY() / 199.0 * 10);
+  const int plate2loy = plateloy - Round(my() * 10);
   int x = 0, y = 0;
   double xx = mirror::PlateAngle();
 
   // Tipping the plate upright: 89 frames whatever is typed meanwhile.
-  SetColor(1);
+  SetColor(Blue);
   SetLineStyle(SolidLn, 0, NormWidth);
   do {
     mirror::DrawPlate(xx, sc_);
     xx += 0.01;
-    SetColor(14);
+    SetColor(Yellow);
     mirror::DrawPlate(xx, sc_);
-    SetColor(1);
+    SetColor(Blue);
     Delay(50);
   } while (xx < 1.570796327);
-  SetColor(14);
+  SetColor(Yellow);
   mirror::DrawPlate(xx, sc_);
   Cleartext();
   Show(pages::kP19);
@@ -297,16 +297,16 @@ void MirrorDemo::Photoplate2() {
 
   // Turning it to face the viewer, until it is square or a key is waiting
   // (the key answers the wait after the rings).
-  SetColor(1);
+  SetColor(Blue);
   mirror::DrawPlate(xx, sc_);
-  SetColor(14);
+  SetColor(Yellow);
   DrawTurningPlate(x, y);
   do {
-    SetColor(1);
+    SetColor(Blue);
     DrawTurningPlate(x, y);
     ++x;
     ++y;
-    SetColor(14);
+    SetColor(Yellow);
     DrawTurningPlate(x, y);
     Delay(50);
   } while (plate2loy + y < plateloy && !KeyPressed());
@@ -321,13 +321,13 @@ void MirrorDemo::Photoplate2() {
   SetTextStyle(static_cast<int>(windows_.fontB), HorizDir, 7);
   Show(pages::kP21);
   Show(pages::kP22);
-  SetColor(1);
+  SetColor(Blue);
   DrawTurningPlate(x, y);
   SetLineStyle(SolidLn, 0, ThickWidth);
   for (int r : radii) Circle(cx, cy, r);
   LineWait();
   SetLineStyle(SolidLn, 0, NormWidth);
-  SetColor(14);
+  SetColor(Yellow);
 }
 
 // Below 640 x 480 the apparatus cannot be laid out: one page in the shell's
@@ -338,9 +338,9 @@ void NeedsVga(PageWindows& windows) {
   int m = 1;
   for (std::string_view line : pages::kNeedsVga) page[m++] = line;
   SetTextStyle(SmallFont, HorizDir, 7);
-  SetColor(15);
+  SetColor(White);
   windows.demo.XDIM1 = 0;
-  windows.demo.YDIM1 = Round(GetMaxY() / 479.0 * 20);
+  windows.demo.YDIM1 = Round(my480() * 20);
   windows.wind = false;
   windows.final = true;
   screenwrap(page, windows.demo, windows);

@@ -12,8 +12,8 @@ namespace qm::mirror {
 
 Scale Scale::Now() {
   Scale s;
-  s.maxx = GetMaxX() / static_cast<double>(kWideRasterMaxX);
-  s.maxy = GetMaxY() / static_cast<double>(kWideRasterMaxY);
+  s.maxx = mx640();
+  s.maxy = my480();
   s.maxxi = GetMaxX() / kWideRasterMaxX;
   s.maxyi = GetMaxY() / kWideRasterMaxY;
   return s;
@@ -116,32 +116,32 @@ void WavePassage::TurnAtMirrors(const std::function<void()>& after_bar3) {
   const int xi = sc_.maxxi, yi = sc_.maxyi;
   int& n = c_.n;
   int& k = c_.k;
-  SetColor(14);
+  SetColor(Yellow);
   // Each sample loop draws at least its first sample, whatever its limit.
   // The frames are paced by Delay(10) and by the cost of the pixels drawn;
   // the right wave needs no idle loop of its own.
   for (k = 1; k < 252; k += 6) {
     n = 1;
     do {  // upper horizontal wave, its tail moving left to the top-left mirror
-      PutPixel(437 * xi - (k + n) / 3, 63 * yi + horizontal_[n], 14);
+      PutPixel(437 * xi - (k + n) / 3, 63 * yi + horizontal_[n], Yellow);
       ++n;
     } while (n <= 230 - k);
-    SetFillStyle(SolidFill, 1);
+    SetFillStyle(SolidFill, Blue);
     n = 1;
     do {  // right vertical wave, its tail moving down to the bottom-right mirror
-      PutPixel(578 * xi + upright_[n], 225 * yi + (n + k) / 3, 14);
+      PutPixel(578 * xi + upright_[n], 225 * yi + (n + k) / 3, Yellow);
       ++n;
     } while (n <= 200 - k);
     c_.kold = k;
     c_.nold = n;
     n = 1;
     do {  // left vertical wave, growing down from the top-left mirror
-      PutPixel(337 * xi + shape_.left_wave_sign * upright_[n], (252 - n + k) / 3 - 6 * yi, 14);
+      PutPixel(337 * xi + shape_.left_wave_sign * upright_[n], (252 - n + k) / 3 - 6 * yi, Yellow);
       ++n;
     } while (n <= k);
     n = 1;
     do {  // lower horizontal wave, growing left from the bottom-right mirror
-      PutPixel(560 * xi + (n - k) / 3, 305 * yi + Round(0.9 * horizontal_[n]), 14);
+      PutPixel(560 * xi + (n - k) / 3, 305 * yi + Round(0.9 * horizontal_[n]), Yellow);
       ++n;
     } while (n <= k);
     Delay(10);
@@ -155,10 +155,10 @@ void WavePassage::TurnAtMirrors(const std::function<void()>& after_bar3) {
 
 void WavePassage::EraseRightTail() {
   const int x = 578 * sc_.maxxi, tail = (c_.nold + c_.kold) / 3;
-  SetColor(1);
+  SetColor(Blue);
   SetLineStyle(SolidLn, 0, ThickWidth);
   Line(x, 230 * sc_.maxyi + tail - 15, x, 225 * sc_.maxyi + tail);
-  SetColor(14);
+  SetColor(Yellow);
 }
 
 Point WavePassage::PlateSixit2(int n) const {

@@ -58,8 +58,8 @@ void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int&
     locy = ydim + h * arraysize;
   }
 
-  SetBkColor(1);
-  SetColor(14);
+  SetBkColor(Blue);
+  SetColor(Yellow);
   if (WIND) {
     Rectangle(xdim, ydim, locx, locy);
     Rectangle(xdim - 2 * w, ydim - w, locx + 2 * w, locy + w);

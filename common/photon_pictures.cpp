@@ -14,12 +14,12 @@ using screen::d;
 using std::numbers::pi;
 
 // Half height of the photon packets: (GetMaxY * 15) / 199 / 2.
-double PacketAmplitude() { return (GetMaxY() * 15) / 199.0 / 2.0; }
+double PacketAmplitude() { return (GetMaxY() * 15) / double{kRasterMaxY} / 2.0; }
 
 // Saves the packet rectangle right of the muzzle into `into` and erases it by
 // stamping it back in XOR.
 void SavePacket(int locphotx, int locphoty, ImageBlock& into, unsigned& size) {
-  const int r = Round((GetMaxY() * 15) / 199.0 / 2.0);
+  const int r = Round((GetMaxY() * 15) / double{kRasterMaxY} / 2.0);
   const int x1 = locphotx + d, y1 = locphoty - r, x2 = locphotx + 80, y2 = locphoty + r;
   size = ImageSize(x1, y1, x2, y2);
   into = ImageBlock{};
@@ -35,7 +35,7 @@ void makephoton(int& locphotx, int& locphoty, PhotonPictures& pictures) {
   int s = 0, x = 1;
   const int colorit = WaveColour();
   const double a = PacketAmplitude();
-  const bool narrow = GetMaxX() == 319;
+  const bool narrow = GetMaxX() == kRasterMaxX;
   do {
     const int p = narrow ? Round(x / 2.0) : x;
     PutPixel(locphotx + p, locphoty + s, colorit);
@@ -50,7 +50,7 @@ void makelongphoton(int locphotx, int locphoty, PhotonPictures& pictures) {
   pictures.wavephoarray2.fill(0);
   const int colorit = WaveColour();
   const double a = PacketAmplitude();
-  const bool narrow = GetMaxX() == 319;
+  const bool narrow = GetMaxX() == kRasterMaxX;
   int s = 0, x = 1;
   do {
     const int p = narrow ? Round(x / 6.0) : Round(x / 3.0);

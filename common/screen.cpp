@@ -17,10 +17,12 @@ int DisplayClass() {
 
 double mx() { return GetMaxX() / static_cast<double>(kRasterMaxX); }
 double my() { return GetMaxY() / static_cast<double>(kRasterMaxY); }
+double mx640() { return GetMaxX() / static_cast<double>(kWideRasterMaxX); }
+double my480() { return GetMaxY() / static_cast<double>(kWideRasterMaxY); }
 
 int Wavelength() { return Round(mx() * 88 / 2); }
 
-int WaveColour() { return DisplayClass() == 1 ? 3 : Yellow; }
+int WaveColour() { return DisplayClass() == 1 ? kCgaColour3 : Yellow; }
 
 void FullScreen() { SetViewPort(0, 0, GetMaxX(), GetMaxY(), true); }
 

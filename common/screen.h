@@ -19,6 +19,9 @@ int DisplayClass();
 // GetMaxX / 319 and GetMaxY / 199: the 320 x 200 raster's scale factors.
 double mx();
 double my();
+// GetMaxX / 639 and GetMaxY / 479: the 640 x 480 raster's round-scale factors.
+double mx640();
+double my480();
 
 // The display class and scale factors under the names the code is written
 // in (x = k * d, y = Round(k * maxy)); each reads the current screen.
@@ -41,7 +44,11 @@ inline constexpr ScaleY maxy{};
 // 88 pixels on a 640-wide screen.
 int Wavelength();
 
-// The colour of waves and photons: 3 on the CGA class, 14 (yellow) otherwise.
+// Colours of the CGA class's four-colour palette, by number (0 is the
+// background): the graphics library's colour names are the 16-colour ones.
+inline constexpr int kCgaColour1 = 1, kCgaColour2 = 2, kCgaColour3 = 3;
+
+// The colour of waves and photons: kCgaColour3 on the CGA class, Yellow otherwise.
 int WaveColour();
 
 // SetViewPort(0, 0, GetMaxX, GetMaxY, clip on).

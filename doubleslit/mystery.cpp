@@ -94,7 +94,7 @@ bool MysteryDemo::Emission() {
   }
 
   const int locphotx = apparatus_.locphotx, locphoty = apparatus_.locphoty;
-  const int half = R((8 * GetMaxY()) / 199.0);
+  const int half = R((8 * GetMaxY()) / double{kRasterMaxY});
   const int wavespeed2 = locphoty - half, wavespeed3 = locphotx + 84,
             wavespeed4 = locphoty + half;
   const int end = fromphoton2_ ? 249 : 83;
@@ -196,23 +196,23 @@ bool MysteryDemo::LongPhoton() {
   makephoton2(apparatus_, windows_, paths_, pictures_, true);
   if (paths_.CH == 'Q') return false;  // quit at page 36 or 37
 
-  SetColor(14);
+  SetColor(Yellow);
   fromphoton2_ = true;
   n_ = 45;
-  SetColor(15);
+  SetColor(White);
   Put(pictures_.sixit, U3(paths_, 45));
-  SetColor(14);
+  SetColor(Yellow);
   Put(pictures_.sixit, L2(paths_, 45));
 
   SetWriteMode(XORPut);
   const double x0 = paths_.speed1 + paths_.speed4 * 45 + d;
-  const int side = d == 1 ? 15 : 14;
+  const int side = d == 1 ? White : Yellow;
   Line(R(x0 + 29 * d), R(100 * maxy), R(x0 + 29 * d), R(80 * maxy));
-  SetColor(14);
+  SetColor(Yellow);
   OutTextXY(R(x0 + 25 * d), R(80 * maxy), "^");
   SetColor(side);
   OutTextXY(R(x0 - 35 * d), R(120 * maxy), " out of  ");
-  SetColor(14);
+  SetColor(Yellow);
   OutTextXY(R(x0 - 35 * d), R(130 * maxy), "  phase    ");
   SetColor(side);
   OutTextXY(R(x0 - 43 * d), R(110 * maxy), "  photon");
@@ -220,7 +220,7 @@ bool MysteryDemo::LongPhoton() {
   wavetext(windows_, 225);
   if (!WaitKeys("\rQ")) return false;
   wavetext(windows_, 226);
-  SetColor(15);
+  SetColor(White);
   Put(pictures_.sixit, U3(paths_, 45));
   Put(pictures_.sixit, U3r(paths_, 45));
   WaitFor("H");
@@ -232,7 +232,7 @@ bool MysteryDemo::LongPhoton() {
 // Clears right of the wall, draws the plate and the counter (still in XOR
 // mode) and saves the counter's image.
 void MysteryDemo::PrepareCounter() {
-  const int gap = 10 * (GetMaxX() / 319);
+  const int gap = 10 * (GetMaxX() / kRasterMaxX);
   SetViewPort(apparatus_.x1line + gap, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   FullScreen();
@@ -262,7 +262,7 @@ void MysteryDemo::Catch() {
   int countx = 0, county = 0;
   PutImage(phcntst, yc1_, pointcount, XORPut);
   PutImage(phcntst + countx, yc1_ + county, pointcount, XORPut);
-  const int dy = R(1.67 * maxy), top = -14 * (GetMaxY() / 199);
+  const int dy = R(1.67 * maxy), top = -14 * (GetMaxY() / kRasterMaxY);
   do {
     PutImage(phcntst + countx, yc1_ + county, pointcount, XORPut);
     countx -= 7 * d;
@@ -278,7 +278,7 @@ void MysteryDemo::Catch() {
   // The halves blink until a key is waiting; the key answers the next page.
   do {
     Put(pictures_.sixit, U1(paths_, nn_));
-    SetColor(15);
+    SetColor(White);
     Put(pictures_.sixit, L1(paths_, nn_));
   } while (!KeyPressed());
   wavetext(windows_, 26);

@@ -80,7 +80,7 @@ void PacketWalk(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, 
 
   // The slide into the wall: every third sample, the shape a third of a pixel
   // further right each frame, cut off at the box's right edge.
-  const int h = Round((GetMaxY() * 8) / 199.0);
+  const int h = Round((GetMaxY() * 8) / double{kRasterMaxY});
   for (int k = 1; k <= 251; ++k) {
     for (int m = k; m < 252; m += 3)
       PutPixel(locphotx + d + P(m), locphoty + wavephoarray22[m - k + d + 1], colour);

@@ -83,7 +83,7 @@ Outcome Photoplate(PageWindows& windows, int x1line, char ch1) {
   } while (y < plateloy);
 
   SetLineStyle(SolidLn, 0, NormWidth);
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  FullScreen();
   wavetext(windows, 6);
   bool goright = false;
   char ch = ' ';

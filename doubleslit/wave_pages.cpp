@@ -40,14 +40,14 @@ void wavetext(PageWindows& windows, int textno) {
     SetTextStyle(DefaultFont, HorizDir, 1);
   }
 
-  w.XDIM1 = Round(GetMaxX() * 5 / 319.0);
+  w.XDIM1 = Round(GetMaxX() * 5 / double{kRasterMaxX});
   w.YDIM1 = Round(my() * 83);
   windows.final = true;
   windows.wind = true;
   screenwrap(S, w, windows);
 
   FullScreen();
-  OutTextXY(10 * DisplayClass(), Round(GetMaxY() * 190 / 199.0), page->prompt);
+  OutTextXY(10 * DisplayClass(), Round(GetMaxY() * 190 / double{kRasterMaxY}), page->prompt);
 }
 
 }  // namespace qm

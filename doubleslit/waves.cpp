@@ -95,15 +95,15 @@ void WaveDemo::FirstPair(int kk) {
   const int x = speed1I_ + (n_ - kk) * speed2I_;
   Plot(x, speed3I_ - R(20) - Round(my() * 0.3 * (wave553array[kk + 2] - 2 * y_)),
        WaveColour());
-  Plot(x, speed4I_ + R(15) - Round(speed5_ * (wave552array[kk + 2] + 2 * y_)), 15);
+  Plot(x, speed4I_ + R(15) - Round(speed5_ * (wave552array[kk + 2] + 2 * y_)), White);
 }
 
 void WaveDemo::SecondPair(int kk) {
   const int n = n_;
   Plot(speed1I_ + Round((n - kk) * speed6_), speed3I_ - Round(speed5_ * (wave554array[kk + 5] - y_)),
-       15);
+       White);
   Plot(speed1I_ + (n - kk) * Round(mx()),
-       speed7_ - Round(speed5_ * (wave555array[kk + 5] - 5 * y_)), 14);
+       speed7_ - Round(speed5_ * (wave555array[kk + 5] - 5 * y_)), Yellow);
 }
 
 // The counter's tick for this frame, by its row.
@@ -139,8 +139,8 @@ void WaveDemo::Frames() {
       } else if (!counter_ && n < speedA_) {
         SecondPair(kk_);
       }
-      SetColor(14);
-      SetColor(d == 1 ? 15 : 14);
+      SetColor(Yellow);
+      SetColor(d == 1 ? White : Yellow);
     }
     if (++shiftup_ == 6) {
       shiftup_ = 0;
@@ -153,7 +153,7 @@ void WaveDemo::Frames() {
     if (!counter_ && 78 < n && n < plate_ && !(interfere_ && n == speedA_)) {
       region = ImageBlock{};
       if (interfere_)
-        GetImage(Round(GetMaxX() / 639.0 * 311), speed8_, Round(GetMaxX() / 639.0 * 477), speed9_,
+        GetImage(Round(mx640() * 311), speed8_, Round(mx640() * 477), speed9_,
                  region);
       else
         GetImage(speed1I_ + speed2I_, speed8_, speed1I_ + speed2I_ * n - Round(mx() * 2), speed9_,
@@ -395,7 +395,7 @@ void PhotonCounter::Movethecounter(int movenumber) {
     secondmove = true;
     PutImage(x0, locphoty - R(5), counterpnt, XORPut);
     PutImage(x0, Row(movenumber - 1), counterpnt, XORPut);
-    SetColor(0);
+    SetColor(Black);
     OutTextXY(x0, locphoty + R(15), " PHOTO ");
     OutTextXY(x0, locphoty + R(27), "COUNTER");
   }

@@ -45,7 +45,7 @@ class PhotonFight : public mirror::Stage {
     SetViewPort(x1, y1, x2, y2, true);
     ClearViewPort();
   }
-  void ReferenceViewPort() const { SetViewPort(0, 0, 639 * sc_.maxxi, 479 * sc_.maxyi, true); }
+  void ReferenceViewPort() const { SetViewPort(0, 0, kWideRasterMaxX * sc_.maxxi, kWideRasterMaxY * sc_.maxyi, true); }
   // The user's detector with its top at `top` (reference rows).
   void UserDetector(int top) {
     usertop_ = top;
@@ -266,7 +266,7 @@ void PhotonFight::hardfight(int& promov_) {
           prowin_ = true;
         }
         ClearScores();
-        SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+        FullScreen();
         WriteScores(yourscore, proscore);
         ReadKey();  // one key, whatever it is: an arrow leaves its scan code behind
         if (yours) {
@@ -290,7 +290,7 @@ void PhotonFight::hardfight(int& promov_) {
       ClearProgramDetector(Offset(promov_));
       ClearUserArea(244 - yourpos_);
       ClearScores();
-      SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+      FullScreen();
       WriteScores(0, 0);
       yourpos_ = 0;
       promov_ = 0;
@@ -309,7 +309,7 @@ void PhotonFight::hardfight(int& promov_) {
   ClearProgramDetector(Offset(promov_));
   ClearUserArea(244 - yourpos_);
   ClearScores();
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  FullScreen();
 }
 
 // One heat: while the packets leave the mirror the computer's detector
@@ -321,7 +321,7 @@ void PhotonFight::wavethru2(int& promov_) {
 
   int promov2 = 0;
   const bool whole = passage.LeaveMirror([&](int) {
-    SetFillStyle(SolidFill, 1);
+    SetFillStyle(SolidFill, Blue);
     if (++promov2 % 5 == 0) {
       ClearProgramDetector(Offset(promov_));
       ReferenceViewPort();
@@ -346,24 +346,24 @@ void PhotonFight::wavethru2(int& promov_) {
   passage.TurnAtMirrors([&] {
     if (yourpos_ >= 36) {
       Bar(320 * xi, (253 - (yourpos_ + 9)) * yi, 360 * xi, (278 - (yourpos_ + 9)) * yi);
-      SetColor(14);
+      SetColor(Yellow);
       UserDetector(253 - (yourpos_ + 9));
     }
   });
   if (yourpos_ >= 45) {
-    SetColor(1);
+    SetColor(Blue);
     SetLineStyle(SolidLn, 0, NormWidth);
     for (int i = 0; i <= 24; ++i) {
       const int y = (253 - (yourpos_ + 9) + i) * yi;
       Line(315 * xi, y, 365 * xi, y);
     }
-    SetColor(14);
+    SetColor(Yellow);
     UserDetector(253 - (yourpos_ + 9));
   }
   if (promov_ >= 40) {
     const int o = Offset(promov_);
     Bar(xi * (369 + o), 290 * yi, xi * (400 + o), 320 * yi);
-    SetColor(14);
+    SetColor(Yellow);
     ProgramDetector(o);
   }
 
@@ -389,7 +389,7 @@ void PhotonFight::wavethru2(int& promov_) {
 // user's packet drops into the user's detector.
 void PhotonFight::UserCatches() {
   Delay(500);
-  SetColor(1);
+  SetColor(Blue);
   for (int int1 = 0; int1 <= 94; ++int1) {
     const int x = Round(480 * sc_.maxx - 0.911 * (n2_ + int1));
     if (int1 < 80) Line(x + 75, sc_.ry(290), x + 75, sc_.ry(320));
@@ -398,7 +398,7 @@ void PhotonFight::UserCatches() {
     Delay(10);
   }
   NoSound();
-  SetColor(14);
+  SetColor(Yellow);
   SetLineStyle(SolidLn, 0, NormWidth);
   ProgramDetector(Offset(promov_));  // the sweep's last lines may reach its right edge
   Delay(500);
@@ -418,14 +418,14 @@ void PhotonFight::UserCatches() {
 // the computer's packet slides into the computer's detector.
 void PhotonFight::ProgramCatches() {
   Delay(500);
-  SetColor(1);
+  SetColor(Blue);
   for (int int1 = 0; int1 <= 109; ++int1) {
     Sound(static_cast<unsigned>(1000 - 5 * int1));
     const int y = Round(0.9 * (n2_ + int1) + 85.9 * sc_.maxy) - 20;
     Line(sc_.rx(310), y, sc_.rx(360), y);
   }
   NoSound();
-  SetColor(14);
+  SetColor(Yellow);
   SetLineStyle(SolidLn, 0, NormWidth);
   UserDetector(usertop_);  // after a close race the sweep crosses its top edge
   Delay(500);

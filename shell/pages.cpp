@@ -17,7 +17,7 @@ void Show(PageWindows& windows, std::span<const std::string_view> text) {
   STRARRAYTYPE st;
   Fill(st, text);
   windows.shell.XDIM1 = 0;
-  windows.shell.YDIM1 = Round(GetMaxY() / 479.0 * 20);
+  windows.shell.YDIM1 = Round(my480() * 20);
   windows.final = true;
   windows.wind = false;
   screenwrap(st, windows.shell, windows);

@@ -23,7 +23,7 @@ namespace qm {
 
 namespace {
 
-int Row(int k) { return Round(GetMaxY() * k / 199.0); }
+int Row(int k) { return Round(GetMaxY() * k / double{kRasterMaxY}); }
 
 void PageStyle() {
   SetTextStyle(SmallFont, HorizDir, 7);

@@ -36,15 +36,15 @@ void Initialize(PageWindows& windows, Apparatus& apparatus) {
   if (G_DRIVER == CGA) {
     MODAL = 0;
     InitGraph(G_DRIVER, MODAL, "");
-    SetColor(3);
-    SetBkColor(1);
+    SetColor(kCgaColour3);
+    SetBkColor(Blue);
     d = 1;
   }
   if (G_DRIVER == EGA || G_DRIVER == VGA) {
     G_MODE = 2;
     InitGraph(G_DRIVER, G_MODE, "");
-    SetColor(14);
-    SetBkColor(1);
+    SetColor(Yellow);
+    SetBkColor(Blue);
     d = 2;
   }
   const int result = GraphResult();

@@ -13,19 +13,19 @@ namespace qm {
 void Copywrite() {
   using screen::d;
   const bool cga = d == 1;
-  const auto y = [](int k) { return Round(k * GetMaxY() / 199.0); };
+  const auto y = [](int k) { return Round(k * GetMaxY() / double{kRasterMaxY}); };
 
   SetViewPort(60 * d, Round(70 * my()), 260 * d, Round(130 * my()), true);
-  SetBkColor(1);
-  SetColor(cga ? 1 : 10);
+  SetBkColor(Blue);
+  SetColor(cga ? kCgaColour1 : LightGreen);
   SetTextJustify(CenterText, TopText);
   SetTextStyle(SansSerifFont, HorizDir, cga ? 3 : 5);
   OutTextXY(95 * d, y(5), title::kName);
   SetTextStyle(DefaultFont, HorizDir, cga ? 1 : 2);
   OutTextXY(185 * d, y(cga ? 4 : 5), "TM");
 
-  SetBkColor(1);
-  SetColor(cga ? 3 : 14);
+  SetBkColor(Blue);
+  SetColor(cga ? kCgaColour3 : Yellow);
   SetTextJustify(CenterText, TopText);
   OutTextXY(100 * d, y(30), title::kNotice);
   OutTextXY(100 * d, y(39), title::kVersion);
@@ -33,16 +33,16 @@ void Copywrite() {
   SetLineStyle(SolidLn, 0, ThickWidth);
   OutTextXY(100 * d, y(49), title::kRights);
 
-  SetColor(cga ? 3 : 14);
+  SetColor(cga ? kCgaColour3 : Yellow);
   Rectangle(3 * d, y(1), 197 * d, y(59));
 
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  FullScreen();
   OutTextXY(162 * d, Round(140 * my()), title::kPrompt);
 }
 
 void References(PageWindows& windows) {
   SetTextStyle(SmallFont, HorizDir, 7);
-  SetColor(15);
+  SetColor(White);
   pages::Show(windows, pages::kReferences);
   ReadLn();
 }

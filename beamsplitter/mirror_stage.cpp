@@ -22,7 +22,6 @@ Scale Scale::Now() {
 int Scale::rx(double x) const { return Round(x * maxx); }
 int Scale::ry(double y) const { return Round(y * maxy); }
 
-
 void ShowPage(PageWindows& windows, STRARRAYTYPE& S, const Page& page, const Scale& sc) {
   const std::string blanks(static_cast<std::size_t>(page.fill), ' ');
   for (int m = 1; m <= 20; ++m) S[m] = blanks;

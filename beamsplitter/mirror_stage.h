@@ -30,7 +30,6 @@ struct Scale {
   int ry(double y) const;  // Round(y * maxy)
 };
 
-
 struct Point {
   int x = 0, y = 0;
   bool operator==(const Point&) const = default;

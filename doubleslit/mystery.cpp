@@ -17,7 +17,6 @@
 
 namespace qm {
 
-
 namespace {
 
 using screen::d;
@@ -25,7 +24,6 @@ using screen::maxx;
 using screen::maxy;
 
 int R(double v) { return Round(v); }
-
 
 }  // namespace
 
@@ -56,8 +54,6 @@ namespace {
 void Put(const ImageBlock& image, Place at) { PutImage(at.x, at.y, image, XORPut); }
 
 }  // namespace
-
-
 
 // Pixel m of the photon shifted by k_ - 1 samples: the short one at a half
 // (narrow screen) or one pixel per sample, the long one at a sixth or a third.

@@ -34,7 +34,11 @@ Place U3r(const PhotonPaths& p, int n);
 class MysteryDemo {
  public:
   MysteryDemo(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, PhotonPictures& pictures)
-      : apparatus_(apparatus), windows_(windows), paths_(paths), pictures_(pictures), gammap3_(pictures.gammap3) {}
+      : apparatus_(apparatus),
+        windows_(windows),
+        paths_(paths),
+        pictures_(pictures),
+        gammap3_(pictures.gammap3) {}
 
   // Done, or Quit after a Q at a wait that accepts it.
   Outcome Mystery();

@@ -15,8 +15,6 @@ namespace {
 
 using screen::d;
 
-
-
 // Screen x offset of packet sample m: the long packet drawn at a third of its
 // length (a sixth on the narrow screen).
 int P(int m) { return d == 1 ? Round(m / 6.0) : Round(m / 3.0); }
@@ -45,7 +43,8 @@ void Halves(const PhotonPaths& p, const ImageBlock& sixit, int n) {
 
 }  // namespace
 
-void PacketWalk(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, const PhotonPictures& pictures) {
+void PacketWalk(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths,
+                const PhotonPictures& pictures) {
   int& wavelength = apparatus.wavelength;
   int& locphotx = apparatus.locphotx;
   int& locphoty = apparatus.locphoty;

@@ -10,6 +10,7 @@
 namespace qm {
 
 // Leaves paths.CH at 'Q' after a quit at its pages.
-void PacketWalk(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, const PhotonPictures& pictures);
+void PacketWalk(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths,
+                const PhotonPictures& pictures);
 
 }  // namespace qm

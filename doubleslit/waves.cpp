@@ -344,7 +344,6 @@ Outcome WaveDemo::Once() {
   return repeating_ ? Outcome::Repeat : Outcome::Done;
 }
 
-
 Outcome WaveDemo::makewave() {
   Outcome outcome;
   do {

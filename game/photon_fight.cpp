@@ -45,7 +45,9 @@ class PhotonFight : public mirror::Stage {
     SetViewPort(x1, y1, x2, y2, true);
     ClearViewPort();
   }
-  void ReferenceViewPort() const { SetViewPort(0, 0, kWideRasterMaxX * sc_.maxxi, kWideRasterMaxY * sc_.maxyi, true); }
+  void ReferenceViewPort() const {
+    SetViewPort(0, 0, kWideRasterMaxX * sc_.maxxi, kWideRasterMaxY * sc_.maxyi, true);
+  }
   // The user's detector with its top at `top` (reference rows).
   void UserDetector(int top) {
     usertop_ = top;

@@ -1,8 +1,5 @@
 #include "tests/beamsplitter_support.h"
 
-#include <algorithm>
-#include <cctype>
-#include <sstream>
 
 #include "beamsplitter/mirror_demo.h"
 #include "game/photon_fight.h"

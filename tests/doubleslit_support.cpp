@@ -1,10 +1,6 @@
 #include "tests/doubleslit_support.h"
 
-#include <cctype>
-#include <sstream>
 
-#include "doubleslit/waves.h"
-#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "common/screen.h"
 #include "shell/startup.h"

@@ -98,13 +98,14 @@ for folder in "${program[@]}"; do
 done
 
 # No mutable namespace-scope object in the program's libraries: nothing in a
-# writable data section but the compiler's exception-handling references.
+# writable data section but what the compiler and the sanitizers add (their
+# names begin with DW.ref. or with two underscores).
 if [ -n "${QM_BUILD_DIR:-}" ] && command -v objdump >/dev/null; then
   for folder in "${program[@]}"; do
     lib="$QM_BUILD_DIR/$folder/libqm_$folder.a"
     [ -f "$lib" ] || continue
     mutable=$(objdump -t "$lib" | grep -E ' O \.(data|bss|tdata|tbss)' | grep -v '\.data\.rel\.ro' |
-      grep -v ' \.hidden DW\.ref\.' || true)
+      grep -vE '[[:space:]](\.hidden )?(DW\.ref\.|__)[^[:space:]]*$' || true)
     if [ -n "$mutable" ]; then
       echo "mutable namespace-scope objects in $folder/:"
       c++filt <<<"$mutable"

@@ -132,7 +132,7 @@ MysteryDemo::Step MysteryDemo::OneStep() {
       Wait(paths_.goright, false, [this] { return paths_.goright; });
     else
       Wait(paths_.goright, false, [this] { return paths_.goright || ch_ == 'H'; });
-    if (catchphoton) {
+    if (catchphoton_) {
       Catch();
       return Step::Caught;
     }
@@ -221,7 +221,7 @@ bool MysteryDemo::LongPhoton() {
   Put(pictures_.sixit, U3r(paths_, 45));
   WaitFor("H");
   wavetext(windows_, 23);
-  catchphoton = true;
+  catchphoton_ = true;
   return WaitFor("HQ");
 }
 
@@ -236,34 +236,34 @@ void MysteryDemo::PrepareCounter() {
   Line(platex, 0, platex, windows_.yloc1);
 
   const int laserlength = apparatus_.laserlength, locphoty = apparatus_.locphoty;
-  phcntst = apparatus_.x1line + 2 * laserlength + gap;
+  phcntst_ = apparatus_.x1line + 2 * laserlength + gap;
   yc1_ = locphoty + R(20 * maxy);
   yc2_ = locphoty + R(30 * maxy);
-  xc2_ = phcntst + laserlength;
+  xc2_ = phcntst_ + laserlength;
   // In the thick style the walk left, the lines would reach a pixel beyond
   // the saved rectangle, and that outline would stay behind when the counter
   // moves; the box is drawn thin so that its image covers all of it.
   SetLineStyle(SolidLn, 0, NormWidth);
-  Line(phcntst, yc1_, xc2_, yc1_);
-  Line(phcntst, yc2_, xc2_, yc2_);
-  Line(phcntst, yc1_, phcntst, yc2_);
+  Line(phcntst_, yc1_, xc2_, yc1_);
+  Line(phcntst_, yc2_, xc2_, yc2_);
+  Line(phcntst_, yc1_, phcntst_, yc2_);
   Line(xc2_, yc1_, xc2_, yc2_);
   SetLineStyle(SolidLn, 0, ThickWidth);
-  GetImage(phcntst, yc1_, xc2_, yc2_, pointcount);
+  GetImage(phcntst_, yc1_, xc2_, yc2_, pointcount_);
   FullScreen();
 }
 
 // The counter pushed up in front of the lower half, then the collapse pages.
 void MysteryDemo::Catch() {
   int countx = 0, county = 0;
-  PutImage(phcntst, yc1_, pointcount, XORPut);
-  PutImage(phcntst + countx, yc1_ + county, pointcount, XORPut);
+  PutImage(phcntst_, yc1_, pointcount_, XORPut);
+  PutImage(phcntst_ + countx, yc1_ + county, pointcount_, XORPut);
   const int dy = R(1.67 * maxy), top = -14 * (GetMaxY() / kRasterMaxY);
   do {
-    PutImage(phcntst + countx, yc1_ + county, pointcount, XORPut);
+    PutImage(phcntst_ + countx, yc1_ + county, pointcount_, XORPut);
     countx -= 7 * d;
     county -= dy;
-    PutImage(phcntst + countx, yc1_ + county, pointcount, XORPut);
+    PutImage(phcntst_ + countx, yc1_ + county, pointcount_, XORPut);
     Wait(paths_.goright, false, [this] { return ch_ == 'H'; });
   } while (county > top);
 
@@ -309,7 +309,7 @@ void MysteryDemo::Go() {
 
   fromphoton2_ = false;
   paths_.speedA = 80;
-  catchphoton = false;
+  catchphoton_ = false;
   paths_.interfere = false;
 
   wavetext(windows_, 14);

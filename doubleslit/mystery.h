@@ -43,12 +43,6 @@ class MysteryDemo {
   // Done, or Quit after a Q at a wait that accepts it.
   Outcome Mystery();
 
-  // The counter of the third pass: its home x, its saved picture, and
-  // whether it has been set up to catch the lower half.
-  int phcntst = 0;
-  ImageBlock pointcount;
-  bool catchphoton = false;
-
  private:
   enum class Step { On, Quit, Caught };
   void Go();
@@ -89,6 +83,11 @@ class MysteryDemo {
   PhotonPaths& paths_;
   PhotonPictures& pictures_;
   const ImageBlock& gammap3_;
+  // The counter of the third pass: its home x, its saved picture, and
+  // whether it has been set up to catch the lower half.
+  int phcntst_ = 0;
+  ImageBlock pointcount_;
+  bool catchphoton_ = false;
   char ch_ = ' ';
   bool fromphoton2_ = false;  // the long photon is in use
   int n_ = 0, m_ = 0, k_ = 0;

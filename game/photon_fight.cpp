@@ -285,9 +285,7 @@ void PhotonFight::hardfight(int& promov_) {
       Cleartext();
       Show(pages::kP29);
       goright_ = false;
-      do {
-        CH_ = KeyStep(goright_);
-      } while (!goright_ && CH_ != 'Q' && CH_ != '\r');
+      KeyWait(CH_, goright_, true, [this] { return goright_ || CH_ == 'Q' || CH_ == '\r'; });
       if (CH_ == 'Q') break;
       ClearProgramDetector(Offset(promov_));
       ClearUserArea(244 - yourpos_);

@@ -1,11 +1,12 @@
-// Screen and scale: the display class and the scale factors from the design
-// rasters to the screen, read from the graphics mode the run is in, the
-// full-screen viewport and Pascal's rounding.
+// Screen and scale: the display class and the scale factors from the
+// coordinate rasters the drawing code is written for to the screen, read from
+// the graphics mode the run is in; the full-screen viewport and Pascal's
+// rounding.
 #pragma once
 
 namespace qm {
 
-// Largest coordinates of the design rasters: 320 x 200 for the shell and the
+// Largest coordinates of the two rasters: 320 x 200 for the shell and the
 // double-slit code, 640 x 480 for the mirror demonstration and the game.
 inline constexpr int kRasterMaxX = 319, kRasterMaxY = 199;
 inline constexpr int kWideRasterMaxX = 639, kWideRasterMaxY = 479;
@@ -27,7 +28,7 @@ double my480();
 // in (x = k * d, y = Round(k * maxy)); each reads the current screen.
 namespace screen {
 struct DisplayClassNow {
-  operator int() const { return DisplayClass(); }  // NOLINT: reads like the design's variable
+  operator int() const { return DisplayClass(); }  // NOLINT: reads like the variable it was
 };
 struct ScaleX {
   operator double() const { return mx(); }  // NOLINT

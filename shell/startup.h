@@ -10,7 +10,7 @@
 namespace qm {
 
 // The shell's page window edges (xdim1, ydim1, xloc1) and yloc1 are
-// Initialize's results as the design passes them, with the apparatus start
+// Initialize's results, with the apparatus start
 // values x1line, locphotx and locphoty.
 void Initialize(PageWindows& windows, Apparatus& apparatus);
 [[noreturn]] void ABORT(std::string_view MSG);

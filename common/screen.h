@@ -28,7 +28,7 @@ double my480();
 // in (x = k * d, y = Round(k * maxy)); each reads the current screen.
 namespace screen {
 struct DisplayClassNow {
-  operator int() const { return DisplayClass(); }  // NOLINT: reads like the variable it was
+  operator int() const { return DisplayClass(); }  // NOLINT: read like a variable
 };
 struct ScaleX {
   operator double() const { return mx(); }  // NOLINT

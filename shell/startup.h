@@ -9,9 +9,8 @@
 
 namespace qm {
 
-// The shell's page window edges (xdim1, ydim1, xloc1) and yloc1 are
-// Initialize's results, with the apparatus start
-// values x1line, locphotx and locphoty.
+// Sets the shell's page window edges (xdim1, ydim1, xloc1), yloc1, and the
+// apparatus start values x1line, locphotx and locphoty.
 void Initialize(PageWindows& windows, Apparatus& apparatus);
 [[noreturn]] void ABORT(std::string_view MSG);
 

@@ -1,5 +1,5 @@
-// Waves, the module makewav2: waves through the two holes (`makewave`), and
-// the photon counter.
+// Waves, the module makewav2: waves through the two holes (`makewave`), in
+// wave mode or with the photon counter (counter.h).
 #pragma once
 
 #include <string_view>
@@ -10,31 +10,10 @@
 #include "common/page_windows.h"
 #include "common/table.h"
 #include "doubleslit/apparatus.h"
+#include "doubleslit/counter.h"
 #include "platform/graph.h"
 
 namespace qm {
-
-// The photon counter of counter mode: the box beside the plate line, its
-// place, and the count plot drawn as it moves down.
-class PhotonCounter {
- public:
-  // Draws the counter box beside the plate line with its labels and saves the
-  // empty box image.
-  void makecounter(int x1line, int laserlength, int speed0, int locphoty);
-  // Moves the counter to row movenumber - 1 (the first call takes it from its
-  // start place to row 0) and extends the count plot.
-  void Movethecounter(int movenumber);
-  // The count plot's point for index k (0 to 120).
-  void CountPoint(int k, int& x, int& y) const;
-
-  int phcntst = 0;        // x reference: x1line + laserlength + Round(mx * 9)
-  ImageBlock counterpnt;  // the empty counter box
-  unsigned size = 0;      // its bytes
-  int movenumber = 0;     // position number: 0, 1 at the first move, 6 after the last
-  int countk = 1;         // last index of the count plot drawn so far
-  bool firstmove = true, secondmove = false;
-  int counterspeed0 = 0, counterlocphoty = 0;  // the run's values it is placed from
-};
 
 // The wave demonstration, `makewave`: in wave mode two passes of waves
 // through the holes onto the plate; in counter mode (`showcounter`) the

@@ -143,7 +143,7 @@ void Session::Dispatch() {
       MirrorExperiments();
       break;
     case '2':
-      Waves();
+      Waves();  // the plate turns even after a Q at the waves
       Photoplate(windows, apparatus.x1line, menu.ch1);
       menu.done2 = true;
       break;

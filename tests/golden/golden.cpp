@@ -81,7 +81,7 @@ RunHash HashRun(std::string_view script, Adapter adapter) {
 
 std::vector<Entry> HashTour() {
   std::vector<Entry> entries;
-  for (const Adapter adapter : {Adapter::VGA, Adapter::EGA, Adapter::CGA}) {
+  for (const Adapter adapter : {Adapter::VGA, Adapter::EGA, Adapter::CGA, Adapter::Herc, Adapter::None}) {
     std::string name = campaign::AdapterName(adapter);
     for (const campaign::TourPath& path : campaign::Tour())
       entries.push_back({name, path.name, HashRun(path.keys, adapter)});

@@ -22,13 +22,13 @@ struct RunHash {
 RunHash HashRun(std::string_view script, Adapter adapter);
 
 struct Entry {
-  std::string adapter;  // vga, ega, cga
+  std::string adapter;  // vga, ega, cga, herc, none
   std::string path;     // the tour path's name
   RunHash hash;
   friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-// Every tour path on every graphics adapter, in tour order.
+// Every tour path on every adapter (the last two end at start-up), in tour order.
 std::vector<Entry> HashTour();
 
 // The file's text: one "adapter|path|trace|transcript" line per entry, hashes in hex.

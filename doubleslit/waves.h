@@ -37,7 +37,6 @@ class WaveDemo {
   // Done, or Quit after a Q at a wait that accepts it.
   Outcome makewave();
 
-  const PhotonCounter& counter() const { return pc_; }
   // The key read last.
   char key() const { return ch_; }
 

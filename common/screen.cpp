@@ -10,9 +10,10 @@ namespace qm {
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 int DisplayClass() {
+  const int maxx = GetMaxX();
   // Before InitGraph (or after a failed one) there is no screen.
-  if (GetMaxX() <= 0) return 0;
-  return GetMaxX() == kRasterMaxX ? 1 : 2;
+  if (maxx <= 0) return 0;
+  return maxx == kRasterMaxX ? 1 : 2;
 }
 
 double mx() { return GetMaxX() / static_cast<double>(kRasterMaxX); }

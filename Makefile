@@ -5,7 +5,7 @@ BUILD_SAN ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
+.PHONY: all pages run test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
 
 all: build
 
@@ -23,6 +23,10 @@ build: deps
 # on purpose (the test `golden` compares with them).
 golden: build
 	$(BUILD)/qm_golden --write tests/golden/hashes.txt
+
+# docs/pages.md, every page text in order, from the page data.
+pages: build
+	$(BUILD)/qm_pages > docs/pages.md
 
 run: build
 	$(BUILD)/quantamirage $(ARGS)

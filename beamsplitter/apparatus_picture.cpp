@@ -1,7 +1,9 @@
 // Apparatus picture, the module images (see apparatus_picture.h).
 #include "beamsplitter/apparatus_picture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "beamsplitter/mirror_stage.h"
 #include "common/screen.h"
@@ -67,7 +69,9 @@ void image(Apparatus& apparatus, PhotonPictures& pictures) {
   Line(X(609), 20, X(609), 40);
   Line(X(609), 40, X(606), 35);
   Line(X(609), 40, X(612), 35);
-  OutTextXY(X(520), 5, "HALF-SILVERED MIRROR");
+  // At 520 the label would run past the right edge: it ends there instead.
+  constexpr std::string_view kMirrorLabel = "HALF-SILVERED MIRROR";
+  OutTextXY(std::min(X(520), GetMaxX() - TextWidth(kMirrorLabel)), 5, kMirrorLabel);
 
   // Each perfect mirror: a yellow bar of which one triangle is painted over
   // in blue by a fan of lines from one edge to the opposite corner.

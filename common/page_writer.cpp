@@ -24,19 +24,64 @@ int trailing_blanks(const STR56& line, int slength) {
   return t;
 }
 
-}  // namespace
+// The writer's grid, measured from line 1 in the current text settings.
+struct Grid {
+  int slength, textwide, charwide, h;
+  std::string f;  // line 1's first character
+};
 
-void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int& locy, bool WIND,
-                    bool /*FINAL*/, unsigned fontB) {
+Grid Measure(const STRARRAYTYPE& S, unsigned fontB) {
   const STR56& first = S[1];
-  const int slength = first.length();
-  const int textwide = TextWidth(first.str());
   const char f = first.at(1);
-  const std::string fs(1, f);
   const int charwide = (fontB == 2 && f == 'i')
                            ? TextWidth("i") + TextWidth("i") / 5
                            : TextWidth(std::string(1, UpCase(f)));
-  const int h = TextHeight(first.str());
+  return {first.length(), TextWidth(first.str()), charwide, TextHeight(first.str()),
+          std::string(1, f)};
+}
+
+int CellY(const Grid& g, int ydim, int m) { return ydim + (m - 1) * g.h + g.h / 2; }
+
+// Where the writer draws character i of `line`. Lines a little short of the
+// measure are spread to the right edge; with pitches under 8 pixels (e = 0)
+// there is nothing to spread by.
+int CellX(const Grid& g, int xdim, const STR56& line, int i) {
+  const int e = g.charwide / 8;
+  const int t = trailing_blanks(line, g.slength);
+  const bool stretch = t >= 1 && t <= 4 && e > 0;
+  const int n = stretch ? std::min((t * g.charwide) / e, g.slength) : 0;
+  int x = xdim + TextWidth(g.f) + (i - 1) * g.charwide;
+  if (stretch && i >= 2) x += (i <= n ? i : n) * e;
+  return x;
+}
+
+}  // namespace
+
+void SetApart(const STRARRAYTYPE& S, int xdim, int ydim, int m, int from, unsigned fontB) {
+  const Grid g = Measure(S, fontB);
+  const int y = CellY(g, ydim, m);
+  SetViewPort(CellX(g, xdim, S[m], from), y, CellX(g, xdim, S[m], g.slength) + g.charwide - 1,
+              y + g.h - 1, true);
+  ClearViewPort();
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  for (int i = from; i <= g.slength; ++i)
+    OutTextXY(CellX(g, xdim, S[m], i) + g.charwide / 2, y, std::string(1, S[m].at(i)));
+}
+
+void MoveUp(const STRARRAYTYPE& S, int xdim, int ydim, int m, int i, int to, unsigned fontB) {
+  const Grid g = Measure(S, fontB);
+  const int y = CellY(g, ydim, m);
+  const int x = CellX(g, xdim, S[m], i);
+  SetViewPort(x, y, x + g.charwide - 1, y + g.h - 1, true);
+  ClearViewPort();
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  OutTextXY(CellX(g, xdim, S[m - 1], to), CellY(g, ydim, m - 1), std::string(1, S[m].at(i)));
+}
+
+void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int& locy, bool WIND,
+                    bool /*FINAL*/, unsigned fontB) {
+  const Grid g = Measure(S, fontB);
+  const int slength = g.slength, textwide = g.textwide, charwide = g.charwide, h = g.h;
 
   int k = 1;
   for (int m = 24; m >= 2; --m) {
@@ -66,26 +111,17 @@ void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int&
   }
 
   TranscriptPage(xdim, ydim, locx, locy);
-  const int x0 = xdim + TextWidth(fs);
-  const int e = charwide / 8;
   for (int m = 1; m <= arraysize; ++m) {
     const STR56& line = S[m];
-    const int y = ydim + (m - 1) * h + h / 2;
-    const int t = trailing_blanks(line, slength);
-    if (t > 34) {
+    const int y = CellY(g, ydim, m);
+    if (trailing_blanks(line, slength) > kMostTrailingBlanksDrawn) {
       TranscriptLine("");
       continue;
     }
-    // Lines a little short of the measure are spread to the right edge; with
-    // pitches under 8 pixels (e = 0) there is nothing to spread by.
-    const bool stretch = t >= 1 && t <= 4 && e > 0;
-    const int n = stretch ? std::min((t * charwide) / e, slength) : 0;
     std::string drawn;
     for (int i = 1; i <= slength; ++i) {
-      int x = x0 + (i - 1) * charwide;
-      if (stretch && i >= 2) x += (i <= n ? i : n) * e;
       const char c = line.at(i);
-      OutTextXY(x, y, std::string(1, c));
+      OutTextXY(CellX(g, xdim, line, i), y, std::string(1, c));
       drawn += c;
     }
     TranscriptLine(drawn);

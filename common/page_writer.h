@@ -40,6 +40,10 @@ class STRARRAYTYPE {
 inline constexpr std::string_view kEmptyLine = "                                                        ";
 static_assert(kEmptyLine.size() == STR56::kMax);
 
+// A line that ends in more blanks than this, on its page's measure, is
+// not drawn at all.
+inline constexpr int kMostTrailingBlanksDrawn = 34;
+
 // Lines 1 to 24 := 56 blanks (line 25 untouched), as the shell and the
 // double-slit pages prepare a page.
 void ClearPage(STRARRAYTYPE& s);
@@ -49,5 +53,14 @@ void ClearPage(STRARRAYTYPE& s);
 // (the mirror demonstration's stroked font) a leading "i" is a fifth wider.
 void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int& locy, bool WIND,
                     bool FINAL, unsigned fontB);
+
+// Mends for lines of the design that run into each other, on a page the
+// writer has just drawn at (xdim, ydim), at the writer's own positions:
+// SetApart draws characters `from` to the end of line m again half a pitch
+// further right (a page mark or key prompt that the text runs into);
+// MoveUp takes character i of line m up to column `to` of the line above
+// (a full stop left alone on the next line). fontB as for graphwindwrite.
+void SetApart(const STRARRAYTYPE& S, int xdim, int ydim, int m, int from, unsigned fontB);
+void MoveUp(const STRARRAYTYPE& S, int xdim, int ydim, int m, int i, int to, unsigned fontB);
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "doubleslit/packet_walk.h"
+#include "doubleslit/wave_pages.h"
 #include "common/screen.h"
 #include "common/page_writer.h"
 
@@ -45,7 +46,12 @@ void laser(PhotonPaths& paths, int& wavelength, int& locphotx, int& locphoty, in
   Line(gunx, locphoty + h, locphotx, locphoty + h);
   Line(gunx, locphoty - h, gunx, locphoty + h);
   Line(gunx + laserlength, locphoty - h, gunx + laserlength, locphoty + h);
-  OutTextXY(gunx - Round(mx() * 16), locphoty + Round(my() * 15), "LASER GUN");
+  // Below the gun, unless the page window starts there (the 350-line
+  // screen): then above it.
+  int labely = locphoty + Round(my() * 15);
+  if (labely + TextHeight("LASER GUN") >= WavePageTop() - d)
+    labely = locphoty - h - Round(my() * 3) - TextHeight("LASER GUN");
+  OutTextXY(gunx - Round(mx() * 16), labely, "LASER GUN");
 }
 
 void Drawholes(int& x1line, int& yloc1) {

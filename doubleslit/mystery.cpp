@@ -165,7 +165,7 @@ bool MysteryDemo::EndOfPass2() {
   wavetext(windows_, 18);
   if (!WaitFor("Q\r")) return false;
   wavetext(windows_, 19);
-  WaitFor("H");
+  if (!WaitFor("HQ")) return false;
   Put(gammap3_, U2(paths_, 62));
   Put(gammap3_, U2r(paths_, 62));
 
@@ -219,7 +219,7 @@ bool MysteryDemo::LongPhoton() {
   SetColor(White);
   Put(pictures_.sixit, U3(paths_, 45));
   Put(pictures_.sixit, U3r(paths_, 45));
-  WaitFor("H");
+  if (!WaitFor("HQ")) return false;
   wavetext(windows_, 23);
   catchphoton_ = true;
   return WaitFor("HQ");
@@ -280,11 +280,11 @@ void MysteryDemo::Catch() {
   wavetext(windows_, 26);
   if (!WaitFresh("\rQ")) return;
   wavetext(windows_, 27);
-  WaitFresh("HR");
+  if (!WaitFresh("HRQ")) return;
   wavetext(windows_, 28);
-  WaitFresh("\rR");
+  if (!WaitFresh("\rRQ")) return;
   wavetext(windows_, 251);
-  WaitFresh("\r ");
+  if (!WaitFresh("\r Q")) return;
 
   SetViewPort(windows_.shell.XDIM1, windows_.shell.YDIM1, windows_.shell.xloc1, windows_.yloc1, true);
   ClearViewPort();

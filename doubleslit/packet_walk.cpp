@@ -19,11 +19,14 @@ using screen::d;
 // length (a sixth on the narrow screen).
 int P(int m) { return d == 1 ? Round(m / 6.0) : Round(m / 3.0); }
 
-// Page `page`, then keys until the right arrow, R or Q. False on Q.
-bool Page(PageWindows& windows, PhotonPaths& paths, int page) {
+// Page `page`, then keys until the right arrow, R, Q or (where the prompt
+// names it) Enter. False on Q.
+bool Page(PageWindows& windows, PhotonPaths& paths, int page, bool enter = false) {
   wavetext(windows, page);
   paths.goright = false;
-  KeyWait(paths.CH, paths.goright, true, [&] { return paths.goright || paths.CH == 'R' || paths.CH == 'Q'; });
+  KeyWait(paths.CH, paths.goright, true, [&] {
+    return paths.goright || paths.CH == 'R' || paths.CH == 'Q' || (enter && paths.CH == '\r');
+  });
   return paths.CH != 'Q';
 }
 
@@ -73,7 +76,7 @@ void PacketWalk(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths,
   Line(platex, 0, platex, yloc1);
 
   if (!Page(windows, paths, 36)) return;
-  if (!Page(windows, paths, 37)) return;
+  if (!Page(windows, paths, 37, true)) return;  // Enter, then the right arrow at the walk's end
   FullScreen();
   paths.first = false;
 

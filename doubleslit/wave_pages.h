@@ -11,4 +11,9 @@ namespace qm {
 // window's corners are left there. Reads no key. Unknown pages draw nothing.
 void wavetext(PageWindows& windows, int textno);
 
+// Top edge of the page window on this screen. The window sits below the
+// laser's row; where its 13 lines would reach the prompt row (the 350-line
+// screen), it is raised to end just above the prompt.
+int WavePageTop();
+
 }  // namespace qm

@@ -181,7 +181,17 @@ void WaveDemo::Frames() {
       }
     }
 
-    if (!movecounter_ && n % 15 == 0) WaitRight(goright_);  // the user's push
+    if (!movecounter_ && n % 15 == 0) {  // the user's push
+      if (counter_ && first2_) {
+        // Page 88's prompt, still on the screen, offers Q.
+        if (!WaitRightOr("Q")) {
+          quit_ = true;
+          return;
+        }
+      } else {
+        WaitRight(goright_);
+      }
+    }
 
     if (!counter_ && n < plate_) {
       if (n <= 78) {
@@ -264,25 +274,35 @@ bool WaveDemo::PassEnd() {
     if (!WaitFor(true, "\rQ")) return false;
     wavetext(windows_, 13);
     if (!WaitFor(true, " QR")) return false;
-    wavetext(windows_, 135);
-    if (!WaitFor(true, " QR")) return false;
+    if (ch_ != 'R') {  // R repeats the run at once
+      wavetext(windows_, 135);
+      if (!WaitFor(true, " QR")) return false;
+    }
     repeating_ = ch_ == 'R';
   }
   ClearBeamBox();
   ClearWaveBox();
   FullScreen();
+  // The boxes reach across the wall and the plate line: draw them again.
+  if (counter_ && movecounter_) Drawholes(x1line_, windows_.yloc1);
   return true;
 }
 
-void WaveDemo::ClosingLabels() {
+// The words stand left of the plate line, clear of the plot; the arrow runs
+// from the plate line to the plot. Page 135's prompt is still on the screen,
+// so its keys hold here: R repeats the run, Q quits. False on Q.
+bool WaveDemo::ClosingLabels() {
   const int x0 = pc_.phcntst + speed0_;
-  OutTextXY(x0, locphoty_ - R(5), "COUNTS ");
-  OutTextXY(x0, locphoty_ + R(5), " PER  ");
-  OutTextXY(x0, locphoty_ + R(15), "SECOND ");
+  const int words = PlateX(x1line_) - TextWidth("SECOND ");
+  OutTextXY(words, locphoty_ - R(5), "COUNTS ");
+  OutTextXY(words, locphoty_ + R(5), " PER  ");
+  OutTextXY(words, locphoty_ + R(15), "SECOND ");
   Line(x0, locphoty_ - R(12), x0 + Round(mx() * 35), locphoty_ - R(12));
   OutTextXY(x0 + Round(mx() * 33), locphoty_ - R(15), ">");
   godown_ = false;
-  WaitFor(true, "\r ");
+  if (!WaitFor(true, "\r RQ")) return false;
+  repeating_ = ch_ == 'R';
+  return true;
 }
 
 Outcome WaveDemo::Once() {
@@ -320,7 +340,7 @@ Outcome WaveDemo::Once() {
     Drawholes(x1line_, windows_.yloc1);
     Beam();
     Frames();
-    if (!PassEnd()) return Outcome::Quit;
+    if (quit_ || !PassEnd()) return Outcome::Quit;
     y_ = shiftup_ = kk_ = 0;
     k_ = 1;
     if (!counter_ && !interfere_) n_ = 0;
@@ -331,7 +351,7 @@ Outcome WaveDemo::Once() {
   }
 
   if (movenumber == 6) {
-    ClosingLabels();
+    if (!repeating_ && !ClosingLabels()) return Outcome::Quit;
     if (repeating_) {
       ClearDevice();
       Drawholes(x1line_, windows_.yloc1);

@@ -74,7 +74,7 @@ class WaveDemo {
   void SecondPair(int kk);
   void Tick();
   bool PassEnd();
-  void ClosingLabels();
+  bool ClosingLabels();
 
   wavearraytype& wavearray_;
   double amplitude_;
@@ -104,6 +104,7 @@ class WaveDemo {
   int bigwavefinal_ = 0;
   int y_ = 0, shiftup_ = 0, kk_ = 0;
   bool interfere_ = false, movecounter_ = false, first2_ = false, repeating_ = false;
+  bool quit_ = false;  // Q at a push
   bool goright_ = false, godown_ = false;
 };
 

@@ -24,9 +24,9 @@ inline constexpr Page kMenu{TextWindow::Bottom, 56, kMenuLines};
 
 inline constexpr std::string_view kP23Lines[] = {
     "The light wave has reached your detector and the ",
-    "computer's detector at exactly the same time, and",
-    "nobody knows what would happen next. Make sure   ",
-    "that the Num Lock light is off, then fight back  ",
+    "computer's detector at exactly the same time. One",
+    "of the two, by chance, will click, never both.   ",
+    "Make sure the Num Lock light is off, then fight  ",
     "and advance your detector.    PRESS UPARROW      ",
 };
 inline constexpr Page kP23{TextWindow::Bottom, 56, kP23Lines};
@@ -58,7 +58,7 @@ inline constexpr std::string_view kP26Lines[] = {
     "sends its detector  ",
     "upstream, a little  ",
     "at a time, while the",
-    "probability curves  ",
+    "halves of the wave  ",
     "travel down from the",
     "silvered mirror (the",
     "beam splitter). You ",
@@ -89,6 +89,26 @@ inline constexpr std::string_view kP28Lines[] = {
     "                                 PRESS UPARROW   ",
 };
 inline constexpr Page kP28{TextWindow::Bottom, 56, kP28Lines};
+
+// After each heat of the difficult fight, while the score stands; any key
+// goes on.
+inline constexpr std::string_view kHeatYoursLines[] = {
+    "Your detector was first: it caught the photon,   ",
+    "so the point is yours. The computer's detector   ",
+    "found nothing, because one photon gives just one ",
+    "click.                                           ",
+    "                                 PRESS ANY KEY   ",
+};
+inline constexpr Page kHeatYours{TextWindow::Bottom, 56, kHeatYoursLines};
+
+inline constexpr std::string_view kHeatComputersLines[] = {
+    "The computer's detector was first: it caught the ",
+    "photon and takes the point. Your detector found  ",
+    "nothing, because one photon gives just one click.",
+    "                                                 ",
+    "                                 PRESS ANY KEY   ",
+};
+inline constexpr Page kHeatComputers{TextWindow::Bottom, 56, kHeatComputersLines};
 
 inline constexpr std::string_view kP29Lines[] = {
     "You can see your score. Start again with Enter   ",

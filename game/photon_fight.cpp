@@ -270,6 +270,8 @@ void PhotonFight::hardfight(int& promov_) {
         ClearScores();
         FullScreen();
         WriteScores(yourscore, proscore);
+        Cleartext();
+        Show(yours ? pages::kHeatYours : pages::kHeatComputers);
         ReadKey();  // one key, whatever it is: an arrow leaves its scan code behind
         if (yours) {
           UserCatches();

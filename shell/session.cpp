@@ -1,6 +1,7 @@
 // Session (see session.h) and the program's entry point.
 #include "shell/session.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "game/photon_fight.h"
@@ -115,10 +116,13 @@ void Session::SubMenu() {
   SetTextJustify(LeftText, TopText);
   OutTextXY(0, 20, "SELECT THE ENTRY POINT ");
   if (menu.ch1 != 'A') return;
+  // The rows are 10 raster lines apart; on the 350-line screen that is
+  // barely a character, so there they keep a quarter character between them.
+  const int step = std::max(Row(40) - Row(30), TextHeight("1") * 5 / 4);
   OutTextXY(15 * d, Row(30), " 1.Complete 2 slit diffraction ");
-  OutTextXY(15 * d, Row(40), " 2.Wave diffraction only ");
-  OutTextXY(15 * d, Row(50), " 3.Photon diffraction only");
-  OutTextXY(15 * d, Row(60), " 4.A mystery with photons only.");
+  OutTextXY(15 * d, Row(30) + step, " 2.Wave diffraction only ");
+  OutTextXY(15 * d, Row(30) + 2 * step, " 3.Photon diffraction only");
+  OutTextXY(15 * d, Row(30) + 3 * step, " 4.A mystery with photons only.");
   OutTextXY(15 * d, Row(90), " Q)uit      ");
   menu.ch1 = MenuKey();
 }

@@ -1,6 +1,8 @@
 // Title screen and references page (see title.h).
 #include "shell/title.h"
 
+#include <algorithm>
+
 #include "platform/crt.h"
 #include "common/screen.h"
 #include "platform/graph.h"
@@ -27,9 +29,12 @@ void Copywrite() {
   SetBkColor(Blue);
   SetColor(cga ? kCgaColour3 : Yellow);
   SetTextJustify(CenterText, TopText);
-  OutTextXY(100 * d, y(30), title::kNotice);
+  // On the 350-line screen the notice line would touch the version line
+  // below it: it moves up, with its ring, to end a pixel row above it.
+  const int lift = std::max(0, y(30) - (y(39) - TextHeight(title::kNotice) - 1));
+  OutTextXY(100 * d, y(30) - lift, title::kNotice);
   OutTextXY(100 * d, y(39), title::kVersion);
-  Circle(28 * d, y(33), cga ? 8 * d : 6 * d);
+  Circle(28 * d, y(33) - lift, cga ? 8 * d : 6 * d);
   SetLineStyle(SolidLn, 0, ThickWidth);
   OutTextXY(100 * d, y(49), title::kRights);
 

@@ -33,7 +33,7 @@ const Quoted kQuoted[] = {
      "action---------                PRESS ENTER       "},
     {"P3", pages::kP3, TextWindow::Left, 55, "The 2 probability   ", "one left or right, "},
     {"P4", pages::kP4, TextWindow::Bottom, 56,
-     "the same affects would be obtained.  The final   ",
+     "the same effects would be obtained.  The final   ",
      "2 slit experiment shown earlier. PRESS SPACE     "},
     {"P5", pages::kP5, TextWindow::Bottom, 56,
      "To see this pattern you will have to tip the     ",

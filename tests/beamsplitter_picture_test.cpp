@@ -119,7 +119,8 @@ TEST(MirrorApparatus, PictureOn640x480) {
       "SetTextStyle 2 1 5", "OutTextXY 620 40 \"INCOMING PHOTON\"",
       "SetTextStyle 2 0 4", "OutTextXY 415 115 \"REFLECTED LIGHT WAVE\"",
       "OutTextXY 460 35 \"DIRECT LIGHT WAVE\"", "Line 609 20 609 40", "Line 609 40 606 35",
-      "Line 609 40 612 35", "OutTextXY 520 5 \"HALF-SILVERED MIRROR\"", "SetFillStyle 1 14",
+      // The mirror label ends at the right edge (at 520 it lost its R).
+      "Line 609 40 612 35", "OutTextXY 519 5 \"HALF-SILVERED MIRROR\"", "SetFillStyle 1 14",
       "Bar 285 32 375 102", "SetColor 1", "SetWriteMode 0", "Line 285 102 375 32"};
   for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(c[drawing + 1 + i], expected[i]);
   // Fans of lines from every column of one edge to the opposite corner

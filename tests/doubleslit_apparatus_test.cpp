@@ -3,6 +3,7 @@
 // their saved pictures, and the fixed curves of the hole waves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/doubleslit_support.h"
 #include "tests/rig.h"
 #include "common/page_writer.h"
+#include "doubleslit/wave_pages.h"
 
 namespace qm::test {
 namespace {
@@ -38,6 +40,36 @@ const LaserCase kLaserCases[] = {
      {"Line 71 53 111 53", "Line 71 63 111 63", "Line 71 53 71 63", "Line 111 53 111 63",
       "OutTextXY 55 73 \"LASER GUN\""}},
 };
+
+TEST(Laser, GunAndLabelStandAboveThePageWindow) {
+  // On every screen the pages talk about the gun and its label: the page
+  // window, outer frame included, starts below both (on the 350-line screen
+  // the label goes above the gun to leave the window room).
+  for (Adapter adapter : {Adapter::VGA, Adapter::EGA, Adapter::CGA}) {
+    Rig rig("", adapter, {"Line", "OutTextXY"});
+    int d = 0;
+    Session s;
+    Apparatus& a = s.apparatus;
+    rig.run([&] {
+      StartUp(s);
+      wavetext(s.windows, 3);
+      laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+      d = DisplayClass();
+    });
+    SCOPED_TRACE(static_cast<int>(adapter));
+    const int frame_top = s.windows.demo.YDIM1 - d;  // the outer frame
+    // The last call draws the label; the four before it, the gun.
+    const std::vector<std::string> c = rig.calls();
+    ASSERT_GE(c.size(), 5u);
+    ASSERT_NE(c.back().find("\"LASER GUN\""), std::string::npos);
+    const int label_bottom = Args(c.back())[1] + 8 * d - 1;
+    int gun_bottom = -1;
+    for (std::size_t i = c.size() - 5; i + 1 < c.size(); ++i)
+      gun_bottom = std::max({gun_bottom, Args(c[i])[1], Args(c[i])[3]});
+    EXPECT_LT(label_bottom, frame_top);
+    EXPECT_LT(gun_bottom, frame_top);
+  }
+}
 
 TEST(Laser, ApparatusValuesAndTheFirstCallOfSpeed1) {
   for (const LaserCase& c : kLaserCases) {

@@ -239,8 +239,8 @@ const CounterScreen kCounterVga{
     12,
     Join({{90}, Range(93, 120, 3), Range(121, 130, 1), {132, 135, 138}}),
     {90, 120, 130, 140},
-    {"OutTextXY 489 126 \"COUNTS \"", "OutTextXY 489 150 \" PER  \"",
-     "OutTextXY 489 174 \"SECOND \"", "Line 489 109 559 109", "OutTextXY 555 102 \">\""}};
+    {"OutTextXY 372 126 \"COUNTS \"", "OutTextXY 372 150 \" PER  \"",
+     "OutTextXY 372 174 \"SECOND \"", "Line 489 109 559 109", "OutTextXY 555 102 \">\""}};
 
 const CounterScreen kCounterCga{
     kCga,
@@ -251,7 +251,7 @@ const CounterScreen kCounterCga{
     16,
     Join({{86, 88, 90}, Range(91, 95, 1), {96, 98, 100}}),
     {85, 90, 95, 100},
-    {"OutTextXY 244 53 \"COUNTS \"", "OutTextXY 244 63 \" PER  \"", "OutTextXY 244 73 \"SECOND \"",
+    {"OutTextXY 185 53 \"COUNTS \"", "OutTextXY 185 63 \" PER  \"", "OutTextXY 185 73 \"SECOND \"",
      "Line 244 46 279 46", "OutTextXY 277 43 \">\""}};
 
 TEST(CounterMode, BoxTicksPausesAndLabels) {
@@ -348,21 +348,60 @@ TEST(CounterMode, CountPlotPoints) {
 }
 
 TEST(CounterMode, RepeatOnRStartsAgainFromPage7) {
+  // R repeats wherever the prompt that offers it stands: page 13, page 135
+  // and the closing labels (drawn under page 135's prompt).
+  const std::string to12 =
+      "{enter}{right}{right*5}{enter}{right}{up}{enter}{right}{wait 1000}{right*4}{enter}";
+  const struct {
+    const char* what;
+    std::string keys;
+    bool labels;  // the closing labels were drawn first
+  } cases[] = {
+      {"page 13", to12 + "r", false},
+      {"page 135", to12 + " R", false},
+      {"the labels", to12 + "  R", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    WaveRun run(kVga, k.keys + "Q", true, {"OutTextXY", "ClearDevice", "ReadKey", "Line"});
+    const Calls& c = run.calls;
+    EXPECT_EQ(run.result.how, RunResult::Ended);
+    EXPECT_EQ(run.ch, 'Q');
+    EXPECT_EQ(run.outcome, Outcome::Quit);
+    const std::size_t labels = Find(c, "OutTextXY 555 102 \">\"");
+    EXPECT_EQ(labels != npos, k.labels);
+    const std::size_t clear = Find(c, "ClearDevice", Prompt(c, kPage12));
+    ASSERT_NE(clear, npos);
+    EXPECT_EQ(c[clear + 1], "Line 311 0 311 408");  // the wall again
+    EXPECT_EQ(Prompt(c, kPage1, 1, clear), Prompt(c, kPage1, 2));  // page 7 once more
+    EXPECT_EQ(Prompt(c, kPage8, 1, clear), npos);
+    // Page 135 only when it was not left out by R at page 13.
+    EXPECT_EQ(Prompt(c, kPage13, 2) < clear, k.keys.back() != 'r');
+  }
+}
+
+TEST(CounterMode, TheWallAndPlateStandAgainAfterTheLastPages) {
+  // The clears after page 135 reach across the wall and the plate line:
+  // both are drawn again, with the holes, before the closing labels.
   const std::string keys =
-      "{enter}{right}{right*5}{enter}{right}{up}{enter}{right}{wait 1000}{right*4}{enter} R"
-      "{enter}Q";
-  WaveRun run(kVga, keys, true, {"OutTextXY", "ClearDevice", "ReadKey", "Line"});
-  const Calls& c = run.calls;
-  EXPECT_EQ(run.result.how, RunResult::Ended);
-  EXPECT_EQ(run.ch, 'Q');
-  EXPECT_EQ(run.outcome, Outcome::Quit);
-  const std::size_t labels = Find(c, "OutTextXY 555 102 \">\"");
-  ASSERT_NE(labels, npos);
-  const std::size_t clear = Find(c, "ClearDevice", labels);
-  ASSERT_NE(clear, npos);
-  EXPECT_EQ(c[clear + 1], "Line 311 0 311 408");  // the wall again
-  EXPECT_EQ(Prompt(c, kPage1, 1, clear), Prompt(c, kPage1, 2));  // page 7 once more
-  EXPECT_EQ(Prompt(c, kPage8, 1, clear), npos);
+      "{enter}{right}{right*5}{enter}{right}{up}{enter}{right}{wait 1000}{right*4}{enter} ";
+  for (const Screen& s : {kVga, kCga}) {
+    SCOPED_TRACE(s.repair);
+    WaveRun run(s, keys + " ", true, {"OutTextXY", "Line", "SetWriteMode", "ReadKey"});
+    const Calls& c = run.calls;
+    const std::size_t page135 = Prompt(c, kPage13, 2);
+    ASSERT_NE(page135, npos);
+    const int wall = s.adapter == Adapter::VGA ? 311 : 155;
+    const int bottom = s.adapter == Adapter::VGA ? 408 : 187;
+    const std::size_t redraw =
+        Find(c, "Line " + std::to_string(wall) + " 0 " + std::to_string(wall) + " " +
+                    std::to_string(bottom), page135);
+    std::size_t words = npos;
+    for (std::size_t i = page135; i < c.size() && words == npos; ++i)
+      if (c[i].find("\"COUNTS \"") != std::string::npos) words = i;
+    ASSERT_NE(words, npos);
+    EXPECT_LT(redraw, words);
+  }
 }
 
 struct QuitCase {
@@ -389,6 +428,8 @@ TEST(WaveKeys, QuitAndKeysThePromptsDoNotName) {
       {false, p1 + "{enter} {right}{wait 2000}{right*4}Q", false, kPage4, 1},  // pushes: arrow only
       {true, "Q", true, kPage1, 1},
       {true, "{enter}Q", true, kPage8, 2},  // page 88 is shown before the return
+      {true, "{enter}{right}Q", true, kPage8, 2},  // Q at a push under page 88's prompt
+      {true, "{enter}{right}{right}Q", true, kPage8, 2},
       {true, "{enter}{right}{right*5}Q", false, kPage10, 1},  // page 10: Q only ends the wait
       {true, c1 + "Q", true, kPage9, 1},
       {true, c1 + "{enter}Q", true, kPage9, 1},  // only up or Q end page 9's wait
@@ -396,7 +437,8 @@ TEST(WaveKeys, QuitAndKeysThePromptsDoNotName) {
       {true, c2 + "Q", true, kPage12, 1},
       {true, c2 + "{enter}Q", true, kPage13, 1},
       {true, c2 + "{enter} Q", true, kPage13, 2},
-      {true, c2 + "{enter}  Q", false, kPage13, 2},  // the labels wait for Enter or Space
+      {true, c2 + "{enter}  Q", true, kPage13, 2},  // the labels keep page 135's prompt
+      {true, c2 + "{enter}  x", false, kPage13, 2},
   };
   for (const QuitCase& q : cases) {
     SCOPED_TRACE(q.keys);

@@ -317,6 +317,37 @@ TEST(HardFight, ElevenEarlyUpsWinEveryHeat) {
   EXPECT_EQ(Count(c, "Delay 70"), 5);
 }
 
+TEST(HardFight, EachHeatEndsWithAPageThatAsksForAnyKey) {
+  // The wait after each heat's scores takes any key: a page says so, and
+  // says whose detector caught the photon.
+  const auto trimmed = [](std::string_view s) {
+    return std::string(s.substr(0, s.find_last_not_of(' ') + 1));
+  };
+  const struct {
+    const char* what;
+    std::string keys;
+    int yours, computers;  // heat pages of each kind
+  } cases[] = {
+      {"the user never presses", HardFight("{space}"), 0, 5},
+      {"eleven early Ups", HardFight("{space}{up*12}"), 5, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    GameRun run(k.keys);
+    const auto lines = run.rig.transcript_lines();
+    int yours = 0, computers = 0, any_key = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i].rfind("--- page ", 0) != 0) continue;
+      yours += lines[i + 1] == trimmed(pages::kHeatYours.lines.front());
+      computers += lines[i + 1] == trimmed(pages::kHeatComputers.lines.front());
+    }
+    for (const std::string& line : lines) any_key += line.find("PRESS ANY KEY") != std::string::npos;
+    EXPECT_EQ(yours, k.yours);
+    EXPECT_EQ(computers, k.computers);
+    EXPECT_EQ(any_key, 5);
+  }
+}
+
 TEST(HardFight, KeysTypedAheadOfAHeat) {
   // Ups typed before Space go to the introduction's wait; those typed with
   // it wait for the first heat and are read one a frame. The Up that
@@ -341,7 +372,12 @@ TEST(HardFight, KeysTypedAheadOfAHeat) {
   EXPECT_EQ(reads, want);
   ASSERT_GE(Scores(c).size(), 2u);
   const std::size_t second = Find(c, "OutTextXY 450 330", Find(c, "OutTextXY 450 330") + 1);
-  EXPECT_EQ(c[second + 1], "ReadKey 120");
+  // The heat's page comes between the scores and the key that answers it.
+  const std::size_t read = Find(c, "ReadKey", second);
+  ASSERT_NE(read, npos);
+  EXPECT_EQ(c[read], "ReadKey 120");
+  EXPECT_EQ(Count(c, "ReadKey", second, read), 0);
+  EXPECT_EQ(Count(c, "KeyPressed", second, read), 0);
   // Four Ups in all: the detector stands at 244 - 36.
   std::size_t last_user = npos;
   for (std::size_t i = 0; i < c.size(); ++i)

@@ -132,6 +132,12 @@ const QuitCase kQuits[] = {
     {kToCatch, 16},                                           // 24
     {kToCatch + "{enter}", 17},                               // 25
     {kToCatch + "{enter}{up}{wait 500}", 18},                 // typed in the flicker: 26
+    // The waits whose prompts offer Q)UIT after the up arrow or Enter.
+    {kIntro + kPass1 + "{wait 500}{right*4}{enter}", 7},        // 19
+    {kTo36 + kWalk + "{enter}", 14},                            // 226
+    {kToCatch + "{enter}{up}{wait 500}{enter}", 19},            // 27
+    {kToCatch + "{enter}{up}{wait 500}{enter}{up}", 20},        // 28
+    {kToCatch + "{enter}{up}{wait 500}{enter}{up}{enter}", 21}, // 251
 };
 
 TEST(MysteryFlow, QReturnsAtTheWaitsThatAcceptIt) {
@@ -189,23 +195,23 @@ TEST(MysteryFlow, WaitsIgnoreTheKeysTheyDoNotName) {
       {"pass 2 steps: also Up or a capital H, not a small h",
        kIntro + kPass1 + "{wait 500}Qh {enter}{up}H{right}{up}" + ps2 + kWalk + tail, 4, 1,
        {'Q', 'h', ' ', 13}, kUp},
-      {"page 19: Up only, also a small h",
-       kIntro + kPass1 + "{wait 500}{right*4}{enter}Q{right}h{enter}{enter}{right}" + kWalk + tail,
-       6, 0, {'Q', kRight}, 'h'},
-      {"page 37: not Enter", kTo36 + "{right}{enter}{right}{right}" + tail, 11, 0, {13}, kRight},
+      {"page 19: Up, also a small h",
+       kIntro + kPass1 + "{wait 500}{right*4}{enter}{right}h{enter}{enter}{right}" + kWalk + tail,
+       6, 0, {kRight}, 'h'},
+      {"page 37: Enter", kTo36 + "{right} {enter}{right}" + tail, 11, 0, {' '}, 13},
       {"the walk's pause: the right or up arrow or H only",
        kTo36 + "{right}{right}{enter} QMh{up}" + tail, 11, 1, {13, ' ', 'Q', 'M', 'h'}, kUp},
-      {"page 226: Up only", kTo36 + kWalk + "{enter}Q{right}{up}{up}" + kPass3 + kCatch7 + kCollapse,
-       13, 0, {'Q', kRight}, kUp},
+      {"page 226: Up", kTo36 + kWalk + "{enter}{right}{up}{up}" + kPass3 + kCatch7 + kCollapse,
+       13, 0, {kRight}, kUp},
       {"the counter: the up arrow or H only",
        kTo36 + kWalk + kLong + kPass3 + "{up*3}hQ{enter}{right}H{up*3}" + kCollapse, 14, 5,
        {'h', 'Q', 13, kRight}, 'H'},
-      {"page 27: Up or R", kToCatch + "{enter}{up}{wait 500}{enter}Q{enter}r{enter}{enter}", 18, 0,
-       {'Q', 13}, 'r'},
-      {"page 28: Enter or R", kToCatch + "{enter}{up}{wait 500}{enter}{up}Q{right}R{enter}", 19, 0,
-       {'Q', kRight}, 'R'},
-      {"page 251: Enter or Space", kToCatch + "{enter}{up}{wait 500}{enter}{up}{enter}Q{up} ", 20, 0,
-       {'Q', kUp}, ' '},
+      {"page 27: Up or R", kToCatch + "{enter}{up}{wait 500}{enter}{enter}r{enter}{enter}", 18, 0,
+       {13}, 'r'},
+      {"page 28: Enter or R", kToCatch + "{enter}{up}{wait 500}{enter}{up}{right}R{enter}", 19, 0,
+       {kRight}, 'R'},
+      {"page 251: Enter or Space", kToCatch + "{enter}{up}{wait 500}{enter}{up}{enter}{up} ", 20, 0,
+       {kUp}, ' '},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -99,6 +99,16 @@ TEST(ShellTitle, DrawsTheBlockAtItsPositions) {
         "Circle 28 33 8", "SetLineStyle 0 0 3", "OutTextXY 100 49 \"ALL RIGHTS RESERVED\"", "SetColor 3",
         "Rectangle 3 1 197 59", "SetViewPort 0 0 319 199 1",
         "OutTextXY 162 140 \"PRESS ENTER TO CONTINUE,Q)UIT\"", "ReadKey 13"}},
+      // 640 x 350: the notice line and its ring move up from 53 and 58, so
+      // that the notice's 16-pixel characters end above the version line.
+      {Adapter::EGA,
+       {"SetViewPort 120 123 520 228 1", "SetBkColor 1", "SetColor 10", "SetTextJustify 1 2",
+        "SetTextStyle 3 0 5", "OutTextXY 190 9 \"  QUANTAMIRAGE\"", "SetTextStyle 0 0 2",
+        "OutTextXY 370 9 \"TM\"", "SetBkColor 1", "SetColor 14", "SetTextJustify 1 2",
+        "OutTextXY 200 51 \" C  QUANTAMIRAGE TEAM\"", "OutTextXY 200 68 \"  1992 VERSION 1.0 \"",
+        "Circle 56 56 12", "SetLineStyle 0 0 3", "OutTextXY 200 86 \"ALL RIGHTS RESERVED\"", "SetColor 14",
+        "Rectangle 6 2 394 103", "SetViewPort 0 0 639 349 1",
+        "OutTextXY 324 246 \"PRESS ENTER TO CONTINUE,Q)UIT\"", "ReadKey 13"}},
   };
   for (const TitleCase& c : cases) {
     ShellRun run("{enter}", c.adapter);
@@ -160,7 +170,10 @@ TEST(ShellMenus, RowsOnEachDisplayClass) {
   const char* sub_text[] = {" 1.Complete 2 slit diffraction ", " 2.Wave diffraction only ",
                             " 3.Photon diffraction only", " 4.A mystery with photons only.", " Q)uit      "};
   for (const MenuCase& c : {MenuCase{Adapter::VGA, 30, {72, 120, 168, 289}, {72, 96, 120, 144, 217}},
-                            MenuCase{Adapter::CGA, 15, {30, 50, 70, 120}, {30, 40, 50, 60, 90}}}) {
+                            MenuCase{Adapter::CGA, 15, {30, 50, 70, 120}, {30, 40, 50, 60, 90}},
+                            // 10 raster lines are 17.5 pixels: the numbered rows
+                            // keep 20 apart, so that 16-pixel characters do not touch.
+                            MenuCase{Adapter::EGA, 30, {53, 88, 123, 210}, {53, 73, 93, 113, 158}}}) {
     ShellRun run("{enter} A", c.adapter);
     ASSERT_TRUE(run.Waiting());
     const auto quoted = [](const char* s) { return std::string(" \"") + s + '"'; };
@@ -179,9 +192,9 @@ TEST(ShellMenus, RowsOnEachDisplayClass) {
     }
     // The sub-menu is in the 8 x 8 font: 16 x 16 characters on the 640-wide class.
     const std::size_t style =
-        run.Find(c.adapter == Adapter::VGA ? "SetTextStyle 0 0 2" : "SetTextStyle 0 0 1", main_menu);
+        run.Find(c.adapter != Adapter::CGA ? "SetTextStyle 0 0 2" : "SetTextStyle 0 0 1", main_menu);
     EXPECT_LT(style, at);
-    if (c.adapter == Adapter::VGA) {
+    if (c.adapter != Adapter::CGA) {
       EXPECT_EQ(run.calls[style + 1], "SetUserCharSize 2 1 1 1");
     }
   }
@@ -305,6 +318,41 @@ struct RecapCase {
   Names pages;
   bool ended;
 };
+
+TEST(ShellPages, RecapKeyPromptStandsApartFromItsQuestion) {
+  // "conservation?PRESS SPACE": after the writer, "PRESS SPACE" is drawn
+  // again half a character to the right of where the writer put it.
+  Rig rig("", Adapter::VGA, {"OutTextXY", "ClearViewPort"});
+  rig.run([&] {
+    Session s;
+    Initialize(s.windows, s.apparatus);
+    s.menu.done4 = true;
+    s.MirrorExperiments();
+  });
+  const std::vector<std::string> calls = rig.calls();
+  std::vector<std::pair<int, std::string>> row;  // the last line's characters, in order drawn
+  std::size_t cleared = 0;
+  int last_y = -1;
+  for (const std::string& c : calls) {
+    int x = 0, y = 0;
+    char ch[4] = {};
+    if (std::sscanf(c.c_str(), "OutTextXY %d %d \"%1[^\"]\"", &x, &y, ch) == 3) last_y = std::max(last_y, y);
+  }
+  for (const std::string& c : calls) {
+    int x = 0, y = 0;
+    char ch[4] = {};
+    if (c == "ClearViewPort" && row.size() == 52) cleared = row.size();
+    if (std::sscanf(c.c_str(), "OutTextXY %d %d \"%1[^\"]\"", &x, &y, ch) == 3 && y == last_y)
+      row.push_back({x, ch});
+  }
+  // The writer's 52 columns of the recap's line 23, then the mend's 12.
+  ASSERT_EQ(cleared, 52u);
+  ASSERT_EQ(row.size(), 52u + 12u);
+  EXPECT_EQ(row[40].second, "P");
+  EXPECT_EQ(row[52].second, "P");
+  EXPECT_GT(row[52].first, row[40].first);
+  EXPECT_LT(row[52].first, row[41].first);
+}
 
 TEST(ShellPages, RecapBeforeTheMirrorExperiments) {
   for (const RecapCase& c : {RecapCase{false, "", {"further"}, false}, RecapCase{true, " ", {"recap", "further"}, false},

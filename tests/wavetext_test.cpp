@@ -78,7 +78,7 @@ struct QuotedBody {
 };
 const QuotedBody kQuotedBody[] = {
     {165, 10, "more over a    "},
-    {165, 11, "lot if frequen-"},
+    {165, 11, "lot of frequen-"},
 };
 
 const std::map<int, std::string> kPrompt = [] {
@@ -175,10 +175,19 @@ struct Screen {
   int prompt_x, prompt_y, strip_top;
   int pitch;
 };
-void PrintTo(const Screen& s, std::ostream* os) { *os << (s.adapter == Adapter::VGA ? "VGA" : "CGA"); }
+void PrintTo(const Screen& s, std::ostream* os);
 
 const Screen kVGA{Adapter::VGA, 10, 200, 298, 408, 6, 302, 198, 410, 20, 457, 457, 16};
 const Screen kCGA{Adapter::CGA, 5, 83, 149, 187, 3, 151, 82, 188, 10, 190, 190, 8};
+// 640 x 350: thirteen 16-pixel lines from the usual top would end at 354,
+// below the screen; the window is raised to end above the prompt row.
+const Screen kEGA{Adapter::EGA, 10, 121, 298, 329, 6, 302, 119, 331, 20, 333, 333, 16};
+
+int MaxX(Adapter a) { return a == Adapter::CGA ? 319 : 639; }
+int MaxY(Adapter a) { return a == Adapter::CGA ? 199 : a == Adapter::EGA ? 349 : 479; }
+const char* Name(Adapter a) { return a == Adapter::CGA ? "CGA" : a == Adapter::EGA ? "EGA" : "VGA"; }
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << Name(s.adapter); }
 
 class Wavetext : public ::testing::TestWithParam<Screen> {
  protected:
@@ -217,8 +226,11 @@ TEST_P(Wavetext, PlacesTheWindowAndThePrompt) {
   EXPECT_EQ(rects[1], "Rectangle " + std::to_string(s.outer_left) + " " +
                           std::to_string(s.outer_top) + " " + std::to_string(s.outer_right) + " " +
                           std::to_string(s.outer_bottom));
-  // The window, outer frame included, stays left of the wall.
+  // The window, outer frame included, stays left of the wall, inside the
+  // screen and above the prompt.
   EXPECT_LT(s.outer_right, session_.apparatus.x1line);
+  EXPECT_LE(s.outer_bottom, MaxY(s.adapter));
+  EXPECT_LT(s.outer_bottom, s.prompt_y);
 
   const auto texts = From(calls, "OutTextXY");
   ASSERT_FALSE(texts.empty());
@@ -226,7 +238,7 @@ TEST_P(Wavetext, PlacesTheWindowAndThePrompt) {
                               std::to_string(s.prompt_y) + " \"PRESS THE  ENTER  KEY        \"");
   const auto styles = From(calls, "SetTextStyle");
   ASSERT_FALSE(styles.empty());
-  if (s.adapter == Adapter::VGA) {
+  if (s.adapter != Adapter::CGA) {
     EXPECT_EQ(styles.back(), "SetTextStyle 0 0 2");
     EXPECT_EQ(From(calls, "SetUserCharSize").back(), "SetUserCharSize 2 1 1 1");
   } else {
@@ -256,14 +268,19 @@ TEST_P(Wavetext, ClearsThePreviousWindowAndThePromptStrip) {
                              std::to_string(s.top) + " " + std::to_string(s.right) + " " +
                              std::to_string(s.bottom) + " 1";
   const std::string strip = "SetViewPort 0 " + std::to_string(s.strip_top) + " " +
-                            std::to_string(s.adapter == Adapter::VGA ? 639 : 319) + " " +
-                            std::to_string(s.adapter == Adapter::VGA ? 479 : 199) + " 1";
+                            std::to_string(MaxX(s.adapter)) + " " +
+                            std::to_string(MaxY(s.adapter)) + " 1";
+  const std::string frame = "SetViewPort " + std::to_string(s.outer_left) + " " +
+                            std::to_string(s.outer_top) + " " + std::to_string(s.outer_right) +
+                            " " + std::to_string(s.outer_bottom) + " 1";
   const auto at = std::find(calls.begin(), calls.end(), window);
   ASSERT_NE(at, calls.end());
-  ASSERT_GE(calls.end() - at, 4);
+  ASSERT_GE(calls.end() - at, 6);
   EXPECT_EQ(at[1], "ClearViewPort");
-  EXPECT_EQ(at[2], strip);
+  EXPECT_EQ(at[2], frame);  // the outer frame with it
   EXPECT_EQ(at[3], "ClearViewPort");
+  EXPECT_EQ(at[4], strip);
+  EXPECT_EQ(at[5], "ClearViewPort");
 
   // Nothing of page 14 is left: the screen is the one page 15 alone gives.
   Rig alone("", s.adapter);
@@ -274,13 +291,33 @@ TEST_P(Wavetext, ClearsThePreviousWindowAndThePromptStrip) {
   EXPECT_TRUE(std::equal(a.data(), a.data() + a.width() * a.height(), b.data()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Wavetext, ::testing::Values(kVGA, kCGA),
-                         [](const auto& info) {
-                           return info.param.adapter == Adapter::VGA ? "VGA" : "CGA";
-                         });
+TEST_P(Wavetext, PagesKeepTheirDoubleFrameInTheXorMode) {
+  // Steps of the mystery leave the XOR write mode on; a page drawn over the
+  // last one still shows both frames.
+  const Screen& s = GetParam();
+  for (bool xor_mode : {false, true}) {
+    SCOPED_TRACE(xor_mode);
+    Rig rig("", s.adapter);
+    Session session;
+    rig.run([&] {
+      Initialize(session.windows, session.apparatus);
+      session.windows.demo = {};
+      wavetext(session.windows, 225);
+      if (xor_mode) SetWriteMode(XORPut);
+      wavetext(session.windows, 226);
+    });
+    const Surface& screen = rig.runtime.surface();
+    const int mid = (s.top + s.bottom) / 2;
+    EXPECT_NE(screen.get(s.outer_left, mid), screen.get(s.outer_left + 1, mid));
+    EXPECT_NE(screen.get(s.left, mid), screen.get(s.left + 1, mid));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Wavetext, ::testing::Values(kVGA, kCGA, kEGA),
+                         [](const auto& info) { return std::string(Name(info.param.adapter)); });
 
 TEST(WavetextLines, FifteenColumnLinesOfPage165) {
-  // "lot if frequen-" is one blank short of the measure and is spread to the
+  // "lot of frequen-" is one blank short of the measure and is spread to the
   // right edge; "more over a    " is five short and drawn as it stands.
   Rig rig("", Adapter::VGA, {"OutTextXY"});
   rig.run([] {
@@ -299,6 +336,53 @@ TEST(WavetextLines, FifteenColumnLinesOfPage165) {
   EXPECT_EQ(rows[line11][14], std::make_pair(x0 + 15 * 16, std::string("-")));
   ASSERT_EQ(rows[line10].size(), 16u);
   EXPECT_EQ(rows[line10][10], std::make_pair(x0 + 10 * 16, std::string("a")));
+}
+
+TEST(WavetextLines, LastLinesThatRunIntoThemselvesAreMended) {
+  // After the writer: page 25's mark is drawn again half a character to the
+  // right of "probability---"; page 23's lone stop goes up after "arrow key";
+  // a page with a blank before its mark gets nothing more.
+  const int x0 = 10 + 16, line11 = 200 + 10 * 16 + 8, line12 = 200 + 11 * 16 + 8;
+  const struct {
+    int page;
+    std::vector<std::string> after;  // the calls between the writer and the prompt
+  } cases[] = {
+      {25,
+       {"SetViewPort " + std::to_string(x0 + 14 * 16) + " " + std::to_string(line12) + " " +
+            std::to_string(x0 + 16 * 16 - 1) + " " + std::to_string(line12 + 15) + " 1",
+        "ClearViewPort", "SetViewPort 0 0 639 479 1",
+        "OutTextXY " + std::to_string(x0 + 14 * 16 + 8) + " " + std::to_string(line12) + " \"2\"",
+        "OutTextXY " + std::to_string(x0 + 15 * 16 + 8) + " " + std::to_string(line12) + " \"5\""}},
+      {23,
+       {"SetViewPort " + std::to_string(x0 + 10 * 16) + " " + std::to_string(line12) + " " +
+            std::to_string(x0 + 11 * 16 - 1) + " " + std::to_string(line12 + 15) + " 1",
+        "ClearViewPort", "SetViewPort 0 0 639 479 1",
+        "OutTextXY " + std::to_string(x0 + 9 * 16) + " " + std::to_string(line11) + " \".\""}},
+      {24, {}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.page);
+    Rig rig("", Adapter::VGA, {"OutTextXY", "SetViewPort", "ClearViewPort"});
+    Session session;
+    rig.run([&] {
+      Initialize(session.windows, session.apparatus);
+      wavetext(session.windows, k.page);
+    });
+    const auto calls = rig.calls();
+    // The writer's last character is line 13's 16th; the prompt comes last,
+    // after the full-screen viewport.
+    ASSERT_GE(calls.size(), 2u);
+    std::size_t writer_end = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].rfind("OutTextXY " + std::to_string(x0 + 15 * 16) + " " +
+                             std::to_string(200 + 12 * 16 + 8) + " ",
+                         0) == 0)
+        writer_end = i;
+    ASSERT_GT(writer_end, 0u);
+    const std::vector<std::string> after(calls.begin() + static_cast<long>(writer_end) + 1,
+                                         calls.end() - 2);
+    EXPECT_EQ(after, k.after);
+  }
 }
 
 TEST(WavetextLines, UnknownPageDrawsNothing) {

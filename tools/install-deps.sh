@@ -6,6 +6,8 @@ set -euo pipefail
 need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev zlib1g-dev)
 if [ "${1:-build}" = test ]; then
   need+=(xvfb xauth xdotool imagemagick python3 emscripten chromium)
+  # The page texts' spelling and line-end splits.
+  need+=(hunspell hunspell-en-us python3-pyphen)
   # Node.js may come from elsewhere than Debian (its npm then comes with it).
   command -v npm >/dev/null 2>&1 || need+=(nodejs npm)
 fi

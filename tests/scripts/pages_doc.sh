@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# docs/pages.md is what `make pages` writes from the page data now; and every
+# page text in it is spelt right, with its line-end splits where a
+# hyphenation dictionary puts them.
+set -u
+src="${QM_SOURCE_DIR:?}"
+build="${QM_BUILD_DIR:?}"
+status=0
+
+fresh=$(mktemp)
+trap 'rm -f "$fresh"' EXIT
+"$build/qm_pages" > "$fresh" || { echo "qm_pages failed"; exit 1; }
+if ! diff -u "$src/docs/pages.md" "$fresh"; then
+  echo "docs/pages.md is out of date: run make pages"
+  status=1
+fi
+
+# Debian's python3 has python3-pyphen (a python3 earlier on PATH may not).
+python=/usr/bin/python3
+[ -x "$python" ] || python=$(command -v python3)
+"$python" "$src/tests/scripts/page_words.py" "$fresh" "$src/tests/scripts/page_words.txt" || status=1
+exit $status

@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 WERROR    ?= OFF
 test check test-sanitize build-sanitize: WERROR = ON
 
-.PHONY: all pages run install deb test-deb test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web
+.PHONY: all pages run install deb test-deb test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
 
 all: build
 
@@ -21,6 +21,11 @@ deps-test:
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The golden hashes of the tour's runs, rewritten after a change of behaviour
+# on purpose (the test `golden` compares with them).
+golden: build
+	$(BUILD)/qm_golden --write tests/golden/hashes.txt
 
 # docs/pages.md, every page text in order, from the page data.
 pages: build

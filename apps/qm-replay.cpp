@@ -20,7 +20,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/png/png.h"
 #include "platform/runtime.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/desktop/desktop_backend.h"
 #include "platform/moments/chapters.h"
 #include "platform/runtime.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/runtime.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_moments.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 
 namespace {
 

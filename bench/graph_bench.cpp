@@ -8,7 +8,7 @@
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm {
 namespace {
@@ -79,7 +79,7 @@ void BM_WriterShellPage(benchmark::State& s) {
   InVga(s, [&] {
     SetTextStyle(SmallFont, HorizDir, 7);
     int x = 0, y = 20, r = 0, b = 0;
-    graphwindwrite(page, x, y, r, b, false, true);
+    graphwindwrite(page, x, y, r, b, false, true, 0);
   });
 }
 BENCHMARK(BM_WriterShellPage);
@@ -93,7 +93,7 @@ void BM_WriterShellPageCga(benchmark::State& s) {
       [&] {
         SetTextStyle(SmallFont, HorizDir, 7);
         int x = 0, y = 8, r = 0, b = 0;
-        graphwindwrite(page, x, y, r, b, false, true);
+        graphwindwrite(page, x, y, r, b, false, true, 0);
       },
       Adapter::CGA);
 }

@@ -1,10 +1,9 @@
+// Shell pages: their texts and the page window they are shown in (see pages.h).
 #include "shell/pages.h"
 
-#include "doubleslit/makewavu.h"
+#include "common/screen.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
-#include "shell/mainprog.h"
-#include "text/screenwrap.h"
+#include "common/page_keys.h"
 
 namespace qm::pages {
 
@@ -14,20 +13,21 @@ void Fill(STRARRAYTYPE& st, std::span<const std::string_view> text) {
   for (std::string_view line : text) st[m++] = line;
 }
 
-void Show(std::span<const std::string_view> text) {
-  using namespace mainprog;
+void Show(PageWindows& windows, std::span<const std::string_view> text) {
+  STRARRAYTYPE st;
   Fill(st, text);
-  XDIM1 = 0;
-  YDIM1 = Round(GetMaxY() / 479.0 * 20);
-  makewavu::final = true;
-  makewavu::wind = false;
-  screenwrap(st, XDIM1, YDIM1, xloc1, makewavu::yloc1, makewavu::wind, makewavu::final);
+  windows.shell.XDIM1 = 0;
+  windows.shell.YDIM1 = Round(my480() * 20);
+  windows.final = true;
+  windows.wind = false;
+  screenwrap(st, windows.shell, windows);
   // A key prompt that the last line's text runs into ("conservation?PRESS
   // SPACE") is set half a character apart.
   const std::string_view last = text.back();
   const std::size_t press = last.rfind("PRESS");
   if (press != std::string_view::npos && press > 0 && last[press - 1] != ' ')
-    SetApart(st, XDIM1, YDIM1, static_cast<int>(text.size()), static_cast<int>(press) + 1);
+    SetApart(st, windows.shell.XDIM1, windows.shell.YDIM1, static_cast<int>(text.size()),
+             static_cast<int>(press) + 1, windows.fontB);
 }
 
 // Shown once, after the title.

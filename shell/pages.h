@@ -7,7 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "text/graphwrf2.h"
+#include "common/page_windows.h"
+#include "common/page_writer.h"
 
 namespace qm::pages {
 
@@ -20,10 +21,9 @@ extern const std::array<std::string_view, 24> kReferences;
 // Lines 1 to 24 := 56 blanks, then lines 1 to text.size() := text.
 void Fill(STRARRAYTYPE& st, std::span<const std::string_view> text);
 
-// Fills the shell's page buffer with text and shows it in the shell's page
-// window: left edge 0, top edge 20 on the 480-line raster, no frame. The
-// window's right and bottom edges come back in mainprog::xloc1 and
-// makewavu::yloc1.
-void Show(std::span<const std::string_view> text);
+// Shows the text as a page in the shell's page window: left edge 0, top edge
+// 20 on the 480-line raster, no frame. The window's right and bottom edges
+// come back in windows.shell.xloc1 and windows.yloc1.
+void Show(PageWindows& windows, std::span<const std::string_view> text);
 
 }  // namespace qm::pages

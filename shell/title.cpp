@@ -1,31 +1,33 @@
+// Title screen and references page (see title.h).
 #include "shell/title.h"
 
 #include <algorithm>
 
 #include "platform/crt.h"
+#include "common/screen.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
+#include "shell/startup.h"
 #include "shell/pages.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm {
 
 void Copywrite() {
-  using graphwrf2::d;
+  using screen::d;
   const bool cga = d == 1;
-  const auto y = [](int k) { return Round(k * GetMaxY() / 199.0); };
+  const auto y = [](int k) { return Round(k * GetMaxY() / double{kRasterMaxY}); };
 
-  SetViewPort(60 * d, Round(70 * mainprog::maxy), 260 * d, Round(130 * mainprog::maxy), true);
-  SetBkColor(1);
-  SetColor(cga ? 1 : 10);
+  SetViewPort(60 * d, Round(70 * my()), 260 * d, Round(130 * my()), true);
+  SetBkColor(Blue);
+  SetColor(cga ? kCgaColour1 : LightGreen);
   SetTextJustify(CenterText, TopText);
   SetTextStyle(SansSerifFont, HorizDir, cga ? 3 : 5);
   OutTextXY(95 * d, y(5), title::kName);
   SetTextStyle(DefaultFont, HorizDir, cga ? 1 : 2);
   OutTextXY(185 * d, y(cga ? 4 : 5), "TM");
 
-  SetBkColor(1);
-  SetColor(cga ? 3 : 14);
+  SetBkColor(Blue);
+  SetColor(cga ? kCgaColour3 : Yellow);
   SetTextJustify(CenterText, TopText);
   // On the 350-line screen the notice line would touch the version line
   // below it: it moves up, with its ring, to end a pixel row above it.
@@ -36,17 +38,17 @@ void Copywrite() {
   SetLineStyle(SolidLn, 0, ThickWidth);
   OutTextXY(100 * d, y(49), title::kRights);
 
-  SetColor(cga ? 3 : 14);
+  SetColor(cga ? kCgaColour3 : Yellow);
   Rectangle(3 * d, y(1), 197 * d, y(59));
 
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  OutTextXY(162 * d, Round(140 * mainprog::maxy), title::kPrompt);
+  FullScreen();
+  OutTextXY(162 * d, Round(140 * my()), title::kPrompt);
 }
 
-void References() {
+void References(PageWindows& windows) {
   SetTextStyle(SmallFont, HorizDir, 7);
-  SetColor(15);
-  pages::Show(pages::kReferences);
+  SetColor(White);
+  pages::Show(windows, pages::kReferences);
   ReadLn();
 }
 

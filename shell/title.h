@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "common/page_windows.h"
+
 namespace qm {
 
 // The title block, drawn over the screen as it is. Leaves: the full-screen
@@ -11,7 +13,7 @@ namespace qm {
 void Copywrite();
 
 // The references page in the shell's page window, then the Enter wait.
-void References();
+void References(PageWindows& windows);
 
 namespace title {
 inline constexpr std::string_view kName = "  QUANTAMIRAGE";

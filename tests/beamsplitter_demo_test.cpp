@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "beamsplitter/images.h"
-#include "beamsplitter/silvermirror.h"
-#include "doubleslit/makewavu.h"
-#include "shell/quantamirage.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "beamsplitter/mirror_demo.h"
+#include "game/photon_fight.h"
+#include "doubleslit/apparatus.h"
+#include "shell/program.h"
 #include "tests/beamsplitter_support.h"
 
 namespace qm::test {
@@ -364,13 +365,15 @@ TEST(MirrorDemo, SecondRunRepeatsTheFirst) {
   std::size_t mark = 0;
   bool released = false;
   rig.run([&] {
-    StartUp();
-    halfsilver(makewavu::sixit, images::sixit2);
+    Session s;
+    StartUp(s);
+    const auto game = [&s] { Packman(s.windows, s.pictures); };
+    halfsilver(s.apparatus, s.windows, s.pictures, game);
     mark = TraceLines(rig);
-    released = makewavu::sixit.empty() && images::sixit2.empty();
+    released = s.pictures.sixit.empty() && s.pictures.sixit2.empty();
     SetTextStyle(SmallFont, HorizDir, 7);
     SetColor(15);
-    halfsilver(makewavu::sixit, images::sixit2);
+    halfsilver(s.apparatus, s.windows, s.pictures, game);
   });
   EXPECT_TRUE(released);
   const Calls c = rig.calls();
@@ -413,10 +416,7 @@ TEST(MirrorDemo, ChoiceBFromTheMainMenuRunsThroughAndReturns) {
   const std::string keys =
       "{enter}{enter}B{enter}" + KeysTo(Wait::End) + "{space}q";
   Rig rig(keys);
-  const RunResult r = rig.run([] {
-    makewavu::reset();
-    QuantaMirage();
-  });
+  const RunResult r = rig.run(QuantaMirage);
   EXPECT_EQ(r.how, RunResult::Ended);
   EXPECT_EQ(r.exit_code, 0);
   const Calls c = rig.calls();

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "beamsplitter/mirrorpages.h"
+#include "beamsplitter/mirror_pages.h"
 
 namespace qm::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/makewavu.h"
+#include "beamsplitter/apparatus_picture.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
 #include "tests/beamsplitter_support.h"
 
@@ -18,14 +18,17 @@ using namespace qm::test::mirror;
 struct Built {
   explicit Built(Adapter adapter) : rig("", adapter, {"PutPixel", "GetImage", "PutImage"}) {
     rig.run([this] {
-      StartUp();
+      Session s;
+      StartUp(s);
       mark = TraceLines(rig);
       int x = 311, y = 138;
-      makephoton3(x, y, table);
-      picture_w = images::sixit2.width();
-      picture_h = images::sixit2.height();
+      makephoton3(x, y, s.pictures);
+      table = s.pictures.wavephoarray2a;
+      const ImageBlock& sixit2 = s.pictures.sixit2;
+      picture_w = sixit2.width();
+      picture_h = sixit2.height();
       for (int j = 0; j < picture_w * picture_h; ++j)
-        if (images::sixit2.at(j % picture_w, j / picture_w) != 0) ++lit;
+        if (sixit2.at(j % picture_w, j / picture_w) != 0) ++lit;
     });
     calls = rig.calls();
     calls.erase(calls.begin(), calls.begin() + static_cast<long>(mark));
@@ -78,18 +81,20 @@ TEST(MirrorPhoton, NarrowScreenGivesABlankPictureAndTheTableAllTheSame) {
   EXPECT_EQ(b.table[90], 6);  // A = Round(17.5 x 199 / 479) = 7
 }
 
-struct Apparatus {
-  Apparatus() : rig("", Adapter::VGA) {
+struct ApparatusPicture {
+  ApparatusPicture() : rig("", Adapter::VGA) {
     rig.run([this] {
-      StartUp();
-      image(makewavu::sixit, images::sixit2);
+      Session s;
+      StartUp(s);
+      image(s.apparatus, s.pictures);
       at_face = {GetPixel(290, 40), GetPixel(370, 95), GetPixel(620, 340), GetPixel(540, 275)};
-      sixit_ok = !makewavu::sixit.empty() && !images::sixit2.empty();
-      // The blocks handed in get the pictures too.
-      ImageBlock a, b;
-      image(a, b);
-      copies_ok = a.width() == makewavu::sixit.width() && b.width() == images::sixit2.width() &&
-                  !a.empty() && !b.empty();
+      sixit_ok = !s.pictures.sixit.empty() && !s.pictures.sixit2.empty();
+      // Every call builds the pictures afresh, into whatever it is given.
+      PhotonPictures again;
+      image(s.apparatus, again);
+      rebuilt_ok = again.sixit.width() == s.pictures.sixit.width() &&
+                   again.sixit2.width() == s.pictures.sixit2.width() && !again.sixit.empty() &&
+                   !again.sixit2.empty();
     });
     calls = rig.calls();
     calls.resize(Find(calls, "SetColor 14", Find(calls, "OutTextXY 285 360") + 1));
@@ -97,11 +102,11 @@ struct Apparatus {
   Rig rig;
   std::vector<std::string> calls;
   std::vector<int> at_face;
-  bool sixit_ok = false, copies_ok = false;
+  bool sixit_ok = false, rebuilt_ok = false;
 };
 
 TEST(MirrorApparatus, PictureOn640x480) {
-  Apparatus a;
+  ApparatusPicture a;
   const auto& c = a.calls;
   const std::size_t drawing = Find(c, "Line 534 102 624 32");
   ASSERT_NE(drawing, npos);
@@ -136,7 +141,7 @@ TEST(MirrorApparatus, PictureOn640x480) {
   // Upper mirror keeps its upper-left triangle, the lower one its lower right.
   EXPECT_EQ(a.at_face, (std::vector<int>{14, 1, 14, 1}));
   EXPECT_TRUE(a.sixit_ok);
-  EXPECT_TRUE(a.copies_ok);
+  EXPECT_TRUE(a.rebuilt_ok);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/session.h"
 #include "tests/rig.h"
+#include "tests/trace_search.h"
 
 namespace qm::test::mirror {
 
-// Fresh module state, Initialize, and the shell's preparation for "B".
-void StartUp();
+// Initialize into a fresh session and the shell's preparation for "B".
+void StartUp(Session& s);
 
 // The demonstration's key waits, in the order a run meets them. P22 and P7
 // are line-input waits; the others are continue waits.
@@ -31,33 +33,10 @@ struct MirrorRun {
   Rig rig;
   RunResult result;
   std::vector<std::string> calls;
-  unsigned fontB_after = 99;      // graphwrf2::fontB when halfsilver returned
+  unsigned fontB_after = 99;      // the writer's fontB when halfsilver returned
   bool returned = false;          // halfsilver returned (rather than the script ran out)
   bool pictures_released = false;  // both photon pictures empty after the return
 };
 
-constexpr std::size_t npos = std::string::npos;
-
-// Index of the first call from `from` on that starts with `prefix`.
-std::size_t Find(const std::vector<std::string>& calls, std::string_view prefix,
-                 std::size_t from = 0);
-// Index of the last call before `before` that starts with `prefix`.
-std::size_t FindLast(const std::vector<std::string>& calls, std::string_view prefix,
-                     std::size_t before);
-// Calls in [from, to) that start with `prefix`.
-int Count(const std::vector<std::string>& calls, std::string_view prefix, std::size_t from = 0,
-          std::size_t to = npos);
-// The integers of a call's arguments, in order ("Line 1 2 3 4" -> 1 2 3 4).
-std::vector<int> Args(const std::string& call);
-
-// Lines traced so far in the run (an index into the calls afterwards).
-std::size_t TraceLines(const Rig& rig);
-
-// The text pages of a transcript: each page's header and its drawn lines.
-struct TranscriptPage {
-  std::string header;
-  std::vector<std::string> lines;
-};
-std::vector<TranscriptPage> Pages(const Rig& rig);
 
 }  // namespace qm::test::mirror

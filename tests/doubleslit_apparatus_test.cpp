@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/makewavu.h"
-#include "doubleslit/tables.h"
+#include "common/screen.h"
+#include "doubleslit/wave_curves.h"
+#include "doubleslit/apparatus.h"
+#include "common/table.h"
 #include "platform/graph.h"
-#include "shell/mainprog.h"
 #include "tests/doubleslit_support.h"
 #include "tests/rig.h"
-#include "text/graphwrf2.h"
-#include "text/wavetext.h"
+#include "common/page_writer.h"
+#include "doubleslit/wave_pages.h"
 
 namespace qm::test {
 namespace {
@@ -48,16 +48,16 @@ TEST(Laser, GunAndLabelStandAboveThePageWindow) {
   for (Adapter adapter : {Adapter::VGA, Adapter::EGA, Adapter::CGA}) {
     Rig rig("", adapter, {"Line", "OutTextXY"});
     int d = 0;
+    Session s;
+    Apparatus& a = s.apparatus;
     rig.run([&] {
-      StartUp();
-      wavetext(3);
-      using namespace mainprog;
-      laser(wavelength, images::locphotx, images::locphoty, speed0, laserlength, makewavu::x1line,
-            gunx);
-      d = graphwrf2::d;
+      StartUp(s);
+      wavetext(s.windows, 3);
+      laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+      d = DisplayClass();
     });
     SCOPED_TRACE(static_cast<int>(adapter));
-    const int frame_top = makewavu::YDIM1 - d;  // the outer frame
+    const int frame_top = s.windows.demo.YDIM1 - d;  // the outer frame
     // The last call draws the label; the four before it, the gun.
     const std::vector<std::string> c = rig.calls();
     ASSERT_GE(c.size(), 5u);
@@ -75,31 +75,32 @@ TEST(Laser, ApparatusValuesAndTheFirstCallOfSpeed1) {
   for (const LaserCase& c : kLaserCases) {
     Rig rig("", c.adapter);
     int first = 0, later = 0, laserlength_in = -1;
+    unsigned colorit = 0;
+    Session s;
+    Apparatus& a = s.apparatus;
     rig.run([&] {
-      StartUp();
-      using namespace mainprog;
-      laserlength_in = laserlength;
-      laser(wavelength, images::locphotx, images::locphoty, speed0, laserlength, makewavu::x1line,
-            gunx);
-      first = makewavu::speed1;
-      laser(wavelength, images::locphotx, images::locphoty, speed0, laserlength, makewavu::x1line,
-            gunx);
-      later = makewavu::speed1;
+      StartUp(s);
+      laserlength_in = a.laserlength;
+      laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+      first = s.paths.speed1;
+      laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+      later = s.paths.speed1;
+      colorit = static_cast<unsigned>(WaveColour());
     });
     SCOPED_TRACE(c.wavelength);
     EXPECT_EQ(laserlength_in, 0);  // a fresh run: the quirk of the first call
-    EXPECT_EQ(mainprog::wavelength, c.wavelength);
-    EXPECT_EQ(images::locphotx, c.locphotx);
-    EXPECT_EQ(images::locphoty, c.locphoty);
-    EXPECT_EQ(mainprog::laserlength, c.laserlength);
-    EXPECT_EQ(mainprog::gunx, c.gunx);
-    EXPECT_EQ(mainprog::speed0, c.speed0);
+    EXPECT_EQ(a.wavelength, c.wavelength);
+    EXPECT_EQ(a.locphotx, c.locphotx);
+    EXPECT_EQ(a.locphoty, c.locphoty);
+    EXPECT_EQ(a.laserlength, c.laserlength);
+    EXPECT_EQ(a.gunx, c.gunx);
+    EXPECT_EQ(a.speed0, c.speed0);
     EXPECT_EQ(first, c.speed1_first);
     EXPECT_EQ(later, c.speed1_later);
-    EXPECT_EQ(makewavu::speed2, c.speed2);
-    EXPECT_EQ(makewavu::speed3, c.speed3);
-    EXPECT_DOUBLE_EQ(makewavu::speed4, c.speed4);
-    EXPECT_EQ(makewavu::colorit, c.colorit);
+    EXPECT_EQ(s.paths.speed2, c.speed2);
+    EXPECT_EQ(s.paths.speed3, c.speed3);
+    EXPECT_DOUBLE_EQ(s.paths.speed4, c.speed4);
+    EXPECT_EQ(colorit, c.colorit);
 
     // The gun is drawn in the caller's colour; the viewport and write mode
     // are set first.
@@ -135,10 +136,11 @@ TEST(Drawholes, WallWithTwoHolesAndThePlateLine) {
     std::vector<int> gap, lit;
     int plate = 0, plate_end = 0, below = 0;
     rig.run([&] {
-      StartUp();
-      makewavu::yloc1 = c.yloc1;
-      Drawholes(makewavu::x1line, makewavu::yloc1);
-      const int x = makewavu::x1line;
+      Session s;
+      StartUp(s);
+      s.windows.yloc1 = c.yloc1;
+      Drawholes(s.apparatus.x1line, s.windows.yloc1);
+      const int x = s.apparatus.x1line;
       for (int y : c.gap) gap.push_back(GetPixel(x, y));
       for (int y : c.lit) lit.push_back(GetPixel(x, y));
       plate = GetPixel(x + Round(GetMaxX() * 0.27), 0);
@@ -172,15 +174,17 @@ TEST(Makewavearray, SineOfTheBeamOnBothClasses) {
   };
   for (const Case& c : cases) {
     Rig rig("", c.adapter);
-    rig.run([] {
-      StartUp();
-      makewavearray(mainprog::wavearray, mainprog::amplitude);
+    Session s;
+    Apparatus& a = s.apparatus;
+    rig.run([&] {
+      StartUp(s);
+      makewavearray(a.wavearray, a.amplitude);
     });
-    EXPECT_DOUBLE_EQ(mainprog::amplitude, c.amplitude);
-    for (const auto& [i, v] : c.entries) EXPECT_EQ(mainprog::wavearray[i], v) << "entry " << i;
-    EXPECT_EQ(mainprog::wavearray[0], 0);
+    EXPECT_DOUBLE_EQ(a.amplitude, c.amplitude);
+    for (const auto& [i, v] : c.entries) EXPECT_EQ(a.wavearray[i], v) << "entry " << i;
+    EXPECT_EQ(a.wavearray[0], 0);
     if (c.adapter == Adapter::VGA) {
-      for (int i = 1; i <= 450; i += 2) ASSERT_EQ(mainprog::wavearray[i], 0) << "odd entry " << i;
+      for (int i = 1; i <= 450; i += 2) ASSERT_EQ(a.wavearray[i], 0) << "odd entry " << i;
     }
   }
 }
@@ -203,31 +207,31 @@ TEST(Photons, PacketTablesAndTheirPictures) {
     std::set<int> outside;  // x offsets from the muzzle of lit pixels left on the screen
     int zero_entry = 1;
     unsigned size = 0, expected_size = 0;
+    Session s;
+    Apparatus& a = s.apparatus;
+    PhotonPictures& p = s.pictures;
     rig.run([&] {
-      StartUp();
+      StartUp(s);
       const auto rect = Args(c.image_rect);
       expected_size = ImageSize(rect[0], rect[1], rect[2], rect[3]);
-      using namespace mainprog;
       ClearDevice();
-      wavephoarray2.set(10, 99);
-      laser(wavelength, images::locphotx, images::locphoty, speed0, laserlength, makewavu::x1line,
-            gunx);
+      p.wavephoarray2.set(10, 99);
+      laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
       ClearDevice();
-      makephoton2(wavelength, images::locphotx, images::locphoty, laserlength, makewavu::x1line,
-                  makewavu::yloc1, wavephoarray2, useit);
-      zero_entry = wavephoarray2[10];
-      makephoton(wavelength, images::locphotx, images::locphoty, laserlength, wavephoarray,
-                 gammap3);
-      size = makewavu::SIZE;
+      makephoton2(a, s.windows, s.paths, p, false);
+      zero_entry = p.wavephoarray2[10];
+      makephoton(a.locphotx, a.locphoty, p);
+      size = p.SIZE;
+      const ImageBlock& gammap3 = p.gammap3;
       // The packet rectangle is background again; a few pixels beyond it stay.
-      const int x0 = images::locphotx;
+      const int x0 = a.locphotx;
       const int r = Round(GetMaxY() * 15 / 199.0 / 2);
       lit_inside = 0;
       for (int y = 0; y <= GetMaxY(); ++y)
         for (int x = 0; x <= GetMaxX(); ++x) {
           if (GetPixel(x, y) == 0) continue;
-          const bool inside = x >= x0 + graphwrf2::d && x <= x0 + 80 && y >= images::locphoty - r &&
-                              y <= images::locphoty + r;
+          const bool inside = x >= x0 + DisplayClass() && x <= x0 + 80 && y >= a.locphoty - r &&
+                              y <= a.locphoty + r;
           if (inside) {
             ++lit_inside;
           } else {
@@ -238,18 +242,18 @@ TEST(Photons, PacketTablesAndTheirPictures) {
         for (int x = 0; x < gammap3.width(); ++x) image_pixels += gammap3.at(x, y) != 0;
     });
     SCOPED_TRACE(c.image_rect);
-    EXPECT_EQ(mainprog::wavephoarray[14], c.short14);
-    EXPECT_EQ(mainprog::wavephoarray[30], c.short30);
-    EXPECT_EQ(mainprog::wavephoarray[0], 0);
-    EXPECT_EQ(mainprog::wavephoarray[1], 0);
-    EXPECT_EQ(makewavu::wavephoarray22[90], c.long90);
-    EXPECT_EQ(makewavu::wavephoarray22[70], c.long70);
-    EXPECT_EQ(makewavu::wavephoarray22[252], c.long252);
+    EXPECT_EQ(p.wavephoarray[14], c.short14);
+    EXPECT_EQ(p.wavephoarray[30], c.short30);
+    EXPECT_EQ(p.wavephoarray[0], 0);
+    EXPECT_EQ(p.wavephoarray[1], 0);
+    EXPECT_EQ(p.wavephoarray22[90], c.long90);
+    EXPECT_EQ(p.wavephoarray22[70], c.long70);
+    EXPECT_EQ(p.wavephoarray22[252], c.long252);
     EXPECT_EQ(zero_entry, 0);  // the caller's table is zeroed by the build
     const auto calls = rig.calls();
     EXPECT_EQ(Count(calls, c.image_rect, 0, calls.size()), 2);
     EXPECT_EQ(Count(calls, c.put, 0, calls.size()), 2);
-    EXPECT_FALSE(makewavu::sixit.empty());
+    EXPECT_FALSE(p.sixit.empty());
     EXPECT_EQ(lit_inside, 0);
     EXPECT_GT(image_pixels, 20);
     EXPECT_EQ(size, expected_size);
@@ -267,11 +271,11 @@ TEST(Photons, PacketTablesAndTheirPictures) {
 TEST(Photons, PacketPixelsTakeTheirOwnSample) {
   Rig rig("", Adapter::VGA, {"PutPixel"});
   rig.run([] {
-    StartUp();
-    using namespace mainprog;
-    laser(wavelength, images::locphotx, images::locphoty, speed0, laserlength, makewavu::x1line,
-          gunx);
-    makephoton(wavelength, images::locphotx, images::locphoty, laserlength, wavephoarray, gammap3);
+    Session s;
+    StartUp(s);
+    Apparatus& a = s.apparatus;
+    laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+    makephoton(a.locphotx, a.locphoty, s.pictures);
   });
   const auto calls = rig.calls();
   ASSERT_EQ(calls.size(), 83u);  // x = 1 to 83

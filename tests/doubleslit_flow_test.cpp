@@ -36,14 +36,6 @@ std::vector<std::string> Prompts(const Calls& calls, int d) {
   return v;
 }
 
-// Number of shell pages (drawn at the left edge, top 20 or 8) in the transcript.
-int ShellPages(const Rig& rig) {
-  int n = 0;
-  for (const std::string& line : rig.transcript_lines())
-    if (line.rfind("--- page 0 ", 0) == 0) ++n;
-  return n;
-}
-
 const char* const kP1 = "PRESS THE  ENTER  KEY        ";
 const char* const kP2 = "PRESS THE RIGHT ARROW KEY        ";
 const char* const kP4 = "PRESS SPACE THEN RIGHT ARROW";

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "doubleslit/demos.h"
-#include "doubleslit/makewavu.h"
+#include "doubleslit/plate.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
-#include "shell/mainprog.h"
 #include "tests/doubleslit_support.h"
 #include "tests/rig.h"
 
@@ -21,14 +20,12 @@ using Calls = std::vector<std::string>;
 struct PlateRun {
   PlateRun(Adapter adapter, const std::string& keys, char choice = '2') : rig(keys, adapter) {
     result = rig.run([&] {
-      StartUp();
-      mainprog::ch1 = choice;
-      makewavu::yloc1 = GetMaxY() == 479 ? 408 : 187;  // as a double-slit page leaves it
-      Drawholes(makewavu::x1line, makewavu::yloc1);
-      Photoplate(mainprog::XDIM1, mainprog::YDIM1, makewavu::x1line, mainprog::xloc1,
-                 makewavu::yloc1, mainprog::CH);
+      Session s;
+      StartUp(s);
+      s.windows.yloc1 = GetMaxY() == 479 ? 408 : 187;  // as a double-slit page leaves it
+      Drawholes(s.apparatus.x1line, s.windows.yloc1);
+      outcome = Photoplate(s.windows, s.apparatus.x1line, choice);
     });
-    ch = mainprog::CH;
     calls = rig.calls();
     // The turn starts after Drawholes has cut the upper hole.
     const char* upper_hole = adapter == Adapter::CGA ? "Line 155 50 155 45" : "Line 311 120 311 108";
@@ -37,7 +34,7 @@ struct PlateRun {
   }
   Rig rig;
   RunResult result;
-  char ch = 0;
+  Outcome outcome = Outcome::Repeat;  // Repeat: Photoplate did not return
   Calls calls;
   std::size_t start = npos, bands = npos;  // the turn's and the pattern's first calls
 };
@@ -149,7 +146,7 @@ TEST(Photoplate, AWaitingKeyStopsTheTurnAndEndsThePage) {
     int right = 0;
     Bands(run, right);
     EXPECT_EQ(right, 484 + 2 * steps);  // the pattern over the width reached
-    EXPECT_EQ(run.ch, c.keys.back() == 'q' ? 'Q' : ' ');
+    EXPECT_EQ(run.outcome, c.keys.back() == 'q' ? Outcome::Quit : Outcome::Done);
     EXPECT_EQ(Count(run.calls, "ReadKey", 0, run.calls.size()), 1);  // the page's wait
   }
 }
@@ -158,15 +155,17 @@ TEST(Photoplate, PageKeys) {
   struct Case {
     std::string keys;
     bool ends;
-    char ch;
+    Outcome outcome;
   };
-  for (const Case& c : {Case{"{wait 2000}{pgdn}", true, 'Q'}, Case{"{wait 2000}{right}{enter}x", false, 0},
-                        Case{"{wait 2000}{right}Q", true, 'Q'}}) {
+  // PgDn's scan code reads as Q.
+  for (const Case& c : {Case{"{wait 2000}{pgdn}", true, Outcome::Quit},
+                        Case{"{wait 2000}{right}{enter}x", false, Outcome::Repeat},
+                        Case{"{wait 2000}{right}Q", true, Outcome::Quit}}) {
     SCOPED_TRACE(c.keys);
     PlateRun run(Adapter::VGA, c.keys);
     EXPECT_EQ(run.result.how, c.ends ? RunResult::Ended : RunResult::Waiting);
     if (c.ends) {
-      EXPECT_EQ(run.ch, c.ch);
+      EXPECT_EQ(run.outcome, c.outcome);
     }
     EXPECT_EQ(Count(run.calls, "Delay 50", run.start, run.bands), 24);
   }

@@ -7,18 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/session.h"
 #include "tests/rig.h"
+#include "tests/trace_search.h"
 
 namespace qm::test::ds {
 
-// Fresh module state, then Initialize as the program's start does.
-void StartUp();
+// Initialize into a fresh session, as the program's start does.
+void StartUp(Session& s);
 // The shell's preparation for a double-slit choice: wave table, laser,
 // photon pictures, cleared screen, text style.
-void Prepare();
+void Prepare(Session& s);
 // StartUp, Prepare and the screen of sub-menu choice 2: the wall drawn with
 // the yloc1 a double-slit page leaves (408 or 187).
-void WaveStage();
+void WaveStage(Session& s);
 
 // The whole program from the title screen, as a user runs it.
 struct ProgramRun {
@@ -28,23 +30,9 @@ struct ProgramRun {
   std::vector<std::string> calls;
 };
 
-constexpr std::size_t npos = std::string::npos;
-
-// Index of the first call from `from` on that starts with `prefix`.
-std::size_t Find(const std::vector<std::string>& calls, std::string_view prefix,
-                 std::size_t from = 0);
-// Index of the `occurrence`-th (1-based) call that starts with `prefix`.
-std::size_t FindNth(const std::vector<std::string>& calls, std::string_view prefix,
-                    int occurrence, std::size_t from = 0);
 // Index of the prompt line of a double-slit page (its OutTextXY at the bottom).
 std::size_t Prompt(const std::vector<std::string>& calls, std::string_view prompt,
                    int occurrence = 1, std::size_t from = 0);
-// Calls in [from, to) that start with `prefix`.
-int Count(const std::vector<std::string>& calls, std::string_view prefix, std::size_t from,
-          std::size_t to);
-// The integers of a call's arguments, in order ("Line 1 2 3 4" -> 1 2 3 4).
-std::vector<int> Args(const std::string& call);
-
 std::string Quote(std::string_view text);
 
 }  // namespace qm::test::ds

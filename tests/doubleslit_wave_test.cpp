@@ -9,11 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/makewav2.h"
-#include "doubleslit/makewavu.h"
+#include "common/screen.h"
+#include "doubleslit/waves.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
-#include "shell/mainprog.h"
 #include "tests/doubleslit_support.h"
 #include "tests/rig.h"
 
@@ -58,18 +57,23 @@ struct WaveRun {
           std::vector<std::string> ops = kAllOps)
       : rig(keys, screen.adapter, std::move(ops)) {
     result = rig.run([&] {
-      WaveStage();
-      makewavu::showcounter = counter;
-      using namespace mainprog;
-      makewave(wavearray, amplitude, wavelength, images::locphotx, images::locphoty, speed0,
-               laserlength, makewavu::x1line, CH);
+      Session s;
+      WaveStage(s);
+      WaveDemo demo(s.apparatus, s.windows, s.paths, counter);
+      // The last key is kept however the run stops.
+      struct Keep {
+        const WaveDemo& demo;
+        char& ch;
+        ~Keep() { ch = demo.key(); }
+      } keep{demo, ch};
+      outcome = demo.makewave();
     });
-    ch = mainprog::CH;
     calls = rig.calls();
   }
   Rig rig;
   RunResult result;
   char ch = 0;
+  Outcome outcome = Outcome::Repeat;  // Repeat: makewave did not return
   Calls calls;
 };
 
@@ -363,6 +367,7 @@ TEST(CounterMode, RepeatOnRStartsAgainFromPage7) {
     const Calls& c = run.calls;
     EXPECT_EQ(run.result.how, RunResult::Ended);
     EXPECT_EQ(run.ch, 'Q');
+    EXPECT_EQ(run.outcome, Outcome::Quit);
     const std::size_t labels = Find(c, "OutTextXY 555 102 \">\"");
     EXPECT_EQ(labels != npos, k.labels);
     const std::size_t clear = Find(c, "ClearDevice", Prompt(c, kPage12));
@@ -441,6 +446,7 @@ TEST(WaveKeys, QuitAndKeysThePromptsDoNotName) {
     EXPECT_EQ(run.result.how, q.ends ? RunResult::Ended : RunResult::Waiting);
     if (q.ends) {
       EXPECT_EQ(run.ch, 'Q');
+      EXPECT_EQ(run.outcome, Outcome::Quit);
     }
     // The last prompt drawn is the expected one.
     std::size_t last = npos;

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/gamepages.h"
-#include "shell/quantamirage.h"
-#include "doubleslit/makewavu.h"
+#include "game/fight_pages.h"
+#include "shell/program.h"
+#include "doubleslit/apparatus.h"
 #include "tests/beamsplitter_support.h"
 
 namespace qm::test {
@@ -558,10 +558,7 @@ TEST(GameFromTheMainMenu, BothFightsAndBackWithTheNamedKeys) {
   keys += HardFight("{space}{up*11}");
   keys += "qq{space}q";  // game over, game menu, closing page, main menu
   Rig rig(keys);
-  const RunResult r = rig.run([] {
-    makewavu::reset();
-    QuantaMirage();
-  });
+  const RunResult r = rig.run(QuantaMirage);
   EXPECT_EQ(r.how, RunResult::Ended);
   EXPECT_EQ(r.exit_code, 0);
   const std::vector<std::string> names = PageNames(rig);

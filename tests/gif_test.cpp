@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gif/gif.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 #include "tests/rig.h"
 
 namespace qm {

@@ -2,8 +2,7 @@
 // run of the whole program.
 #include <gtest/gtest.h>
 
-#include "doubleslit/mystery.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 #include "tests/campaign/tour.h"
 #include "tests/rig.h"
 
@@ -11,20 +10,17 @@ namespace qm::test {
 namespace {
 
 // A run starts with every module as a fresh program finds it, whatever an
-// earlier run in the same process left: the mystery's counter picture and
-// its catch state as well.
+// earlier run in the same process left: after a first run has saved the
+// mystery's counter picture and caught the photon, a second run of the same
+// keys draws exactly the same, pixel for pixel.
 TEST(Hardening, ARunStartsWithTheMysteryModuleAfresh) {
   for (const campaign::TourPath& p : campaign::Tour()) {
     if (p.name != "A4 mystery") continue;
-    Rig first(p.keys, p.adapter);
+    Rig first(p.keys, p.adapter, {"PutPixel", "GetImage", "PutImage", "Line", "ReadKey"});
     ASSERT_EQ(first.run(QuantaMirage).how, RunResult::Ended);
-    ASSERT_FALSE(mystery::pointcount.empty());  // the counter was saved
-
-    Rig second("");  // start-up and the title's wait
-    ASSERT_EQ(second.run(QuantaMirage).how, RunResult::Waiting);
-    EXPECT_TRUE(mystery::pointcount.empty());
-    EXPECT_EQ(mystery::phcntst, 0);
-    EXPECT_FALSE(mystery::catchphoton);
+    Rig second(p.keys, p.adapter, {"PutPixel", "GetImage", "PutImage", "Line", "ReadKey"});
+    ASSERT_EQ(second.run(QuantaMirage).how, RunResult::Ended);
+    EXPECT_EQ(first.trace.str(), second.trace.str());
     return;
   }
   FAIL() << "no mystery path in the tour";

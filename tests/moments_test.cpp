@@ -15,7 +15,7 @@
 #include "platform/moments/key_journal.h"
 #include "platform/moments/screen_text.h"
 #include "platform/runtime.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 #include "tests/rig.h"
 
 namespace qm {

@@ -58,7 +58,7 @@ std::string Script(const Screen& s) {
 TEST(MysteryFlow, Choice4RunsToTheClosingPage) {
   for (const Screen& s : {kVga, kCga, kEga}) {
     SCOPED_TRACE(s.name);
-    Session run(kChoice4 + Script(s) + kClose, s.adapter);
+    ProgramRun run(kChoice4 + Script(s) + kClose, s.adapter);
     EXPECT_EQ(run.result.how, RunResult::Ended);
     EXPECT_EQ(run.result.exit_code, 0);
     const auto prompts = Prompts(run.calls, s.adapter);
@@ -95,7 +95,7 @@ TEST(MysteryFlow, Choice1RunsItsWholeChain) {
       "{enter}";
   for (const Screen& s : {kVga, kCga}) {
     SCOPED_TRACE(s.name);
-    Session run("{enter}{enter}A1" + waves + plate + counter + Script(s) + kClose, s.adapter,
+    ProgramRun run("{enter}{enter}A1" + waves + plate + counter + Script(s) + kClose, s.adapter,
                 {"OutTextXY", "ReadKey"});
     EXPECT_EQ(run.result.how, RunResult::Ended);
     EXPECT_EQ(run.result.exit_code, 0);
@@ -143,7 +143,7 @@ const QuitCase kQuits[] = {
 TEST(MysteryFlow, QReturnsAtTheWaitsThatAcceptIt) {
   for (const QuitCase& c : kQuits) {
     SCOPED_TRACE(c.pages);
-    Session run(kChoice4 + c.keys + "Q" + kClose, Adapter::VGA, {"OutTextXY", "ReadKey",
+    ProgramRun run(kChoice4 + c.keys + "Q" + kClose, Adapter::VGA, {"OutTextXY", "ReadKey",
                                                                "ClearDevice", "ClearViewPort"});
     EXPECT_EQ(run.result.how, RunResult::Ended);
     EXPECT_EQ(Texts(Prompts(run.calls, Adapter::VGA)), PromptsOf(FirstPages(c.pages)));
@@ -215,7 +215,7 @@ TEST(MysteryFlow, WaitsIgnoreTheKeysTheyDoNotName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Session run(kChoice4 + c.keys + kClose, Adapter::VGA);
+    ProgramRun run(kChoice4 + c.keys + kClose, Adapter::VGA);
     EXPECT_EQ(run.result.how, RunResult::Ended);
     const auto prompts = Prompts(run.calls, Adapter::VGA);
     ASSERT_EQ(Texts(prompts), PromptsOf(kPages));
@@ -245,7 +245,7 @@ TEST(MysteryFlow, AKeyWaitingAtAPassEndLeadsToTheFinalWait) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pages);
-    Session run(kChoice4 + c.keys + kClose, Adapter::VGA, {"OutTextXY", "ReadKey", "KeyPressed"});
+    ProgramRun run(kChoice4 + c.keys + kClose, Adapter::VGA, {"OutTextXY", "ReadKey", "KeyPressed"});
     EXPECT_EQ(run.result.how, RunResult::Ended);
     EXPECT_EQ(run.result.exit_code, 0);
     EXPECT_EQ(Texts(Prompts(run.calls, Adapter::VGA)), PromptsOf(FirstPages(c.pages)));
@@ -257,7 +257,7 @@ TEST(MysteryFlow, AKeyWaitingAtAPassEndLeadsToTheFinalWait) {
 TEST(MysteryFlow, FlickerRunsUntilAKeyIsWaitingAndLeavesItForPage26) {
   for (const Screen& s : {kVga, kCga}) {
     SCOPED_TRACE(s.name);
-    Session run(kChoice4 + kToCatch + "{enter}{up}{wait 1000}{enter}{up}{enter}{enter}" + kClose,
+    ProgramRun run(kChoice4 + kToCatch + "{enter}{up}{wait 1000}{enter}{up}{enter}{enter}" + kClose,
                 s.adapter, {"OutTextXY", "ReadKey", "KeyPressed", "PutImage", "SetColor"});
     ASSERT_EQ(run.result.how, RunResult::Ended);
     const auto prompts = Prompts(run.calls, s.adapter);
@@ -290,7 +290,7 @@ TEST(MysteryFlow, FlickerRunsUntilAKeyIsWaitingAndLeavesItForPage26) {
 }
 
 TEST(MysteryFlow, FlickerTakesTheVirtualTimeTheKeyNeedsToCome) {
-  Session run(kChoice4 + kToCatch + "{enter}{up}{wait 1000}{enter}{up}{enter}{enter}" + kClose,
+  ProgramRun run(kChoice4 + kToCatch + "{enter}{up}{wait 1000}{enter}{up}{enter}{enter}" + kClose,
               Adapter::VGA, {"ReadKey", "KeyPressed"});
   ASSERT_EQ(run.result.how, RunResult::Ended);
   // Time stamps of the poll that found the Enter, and of the Up read before
@@ -316,7 +316,7 @@ TEST(MysteryFlow, FlickerTakesTheVirtualTimeTheKeyNeedsToCome) {
 }
 
 TEST(MysteryFlow, ASecondRunInOneSessionDrawsTheSame) {
-  Session run(kChoice4 + kMystery + " A4" + kMystery + kClose, Adapter::VGA);
+  ProgramRun run(kChoice4 + kMystery + " A4" + kMystery + kClose, Adapter::VGA);
   ASSERT_EQ(run.result.how, RunResult::Ended);
   const auto prompts = Prompts(run.calls, Adapter::VGA);
   ASSERT_EQ(prompts.size(), 2 * kPages.size());

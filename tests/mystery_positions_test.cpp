@@ -122,7 +122,7 @@ constexpr std::size_t kPass = 61 * 4;
 TEST(MysteryPositions, HalvesArrowsLabelsAndTheCounter) {
   for (const Geometry& g : {kVga, kCga}) {
     SCOPED_TRACE(g.name);
-    Session run(kChoice4 + kMystery + kClose, g.adapter);
+    ProgramRun run(kChoice4 + kMystery + kClose, g.adapter);
     ASSERT_EQ(run.result.how, RunResult::Ended);
     const Calls& calls = run.calls;
     const auto prompts = Prompts(calls, g.adapter);
@@ -205,7 +205,7 @@ TEST(MysteryPositions, HalvesArrowsLabelsAndTheCounter) {
 
 TEST(MysteryPositions, CounterStepsOnThe350LineScreen) {
   // Three pixels up a move: 5 moves reach 14 pixels.
-  Session run(kChoice4 + kIntro + kPass1 + kPass2 + kWalk + kLong + kPass3 + "{up*5}", Adapter::EGA,
+  ProgramRun run(kChoice4 + kIntro + kPass1 + kPass2 + kWalk + kLong + kPass3 + "{up*5}", Adapter::EGA,
               {"PutImage", "GetImage"});
   ASSERT_EQ(run.result.how, RunResult::Waiting);  // at page 24
   std::size_t counter = run.calls.size();

@@ -3,22 +3,17 @@
 #include <sstream>
 #include <utility>
 
-#include "doubleslit/makewav2.h"
-#include "doubleslit/makewavu.h"
+#include "doubleslit/waves.h"
+#include "doubleslit/apparatus.h"
 #include "doubleslit/mystery.h"
-#include "shell/quantamirage.h"
-#include "text/wavetext_pages.h"
+#include "shell/program.h"
+#include "doubleslit/wave_page_texts.h"
 
 namespace qm::test::mys {
 
-Session::Session(const std::string& keys, Adapter adapter, std::vector<std::string> trace_ops)
+ProgramRun::ProgramRun(const std::string& keys, Adapter adapter, std::vector<std::string> trace_ops)
     : rig(keys, adapter, std::move(trace_ops)) {
-  result = rig.run([] {
-    makewavu::reset();
-    makewav2::reset();
-    mystery::reset();
-    QuantaMirage();
-  });
+  result = rig.run(QuantaMirage);
   calls = rig.calls();
 }
 
@@ -58,13 +53,6 @@ std::vector<std::string> FirstLinesOf(const std::vector<int>& pages) {
     v.push_back(line);
   }
   return v;
-}
-
-int ShellPages(const Rig& rig) {
-  int n = 0;
-  for (const std::string& line : rig.transcript_lines())
-    if (line.rfind("--- page 0 ", 0) == 0) ++n;
-  return n;
 }
 
 }  // namespace qm::test::mys

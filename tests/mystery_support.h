@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/rig.h"
+#include "tests/trace_search.h"
 
 namespace qm::test::mys {
 
@@ -35,8 +36,8 @@ inline const std::vector<int> kPages = {14, 15, 16, 165, 17, 18, 19, 20, 21, 22,
                                         37, 225, 226, 23, 24, 25, 26, 27, 28, 251};
 
 // The whole program from the title screen, with fresh module state.
-struct Session {
-  Session(const std::string& keys, Adapter adapter, std::vector<std::string> trace_ops = {});
+struct ProgramRun {
+  ProgramRun(const std::string& keys, Adapter adapter, std::vector<std::string> trace_ops = {});
   Rig rig;
   RunResult result;
   Calls calls;  // without time stamps
@@ -54,7 +55,5 @@ std::vector<std::string> PromptsOf(const std::vector<int>& pages);
 // First lines of the double-slit pages in the transcript (shell pages left out).
 std::vector<std::string> FirstLines(const Rig& rig);
 std::vector<std::string> FirstLinesOf(const std::vector<int>& pages);
-// Shell pages (at the left edge) in the transcript.
-int ShellPages(const Rig& rig);
 
 }  // namespace qm::test::mys

@@ -11,14 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "doubleslit/makewavu.h"
+#include "doubleslit/apparatus.h"
 #include "platform/graph.h"
-#include "shell/flow.h"
-#include "shell/initialize.h"
-#include "shell/mainprog.h"
+#include "common/screen.h"
+#include "shell/startup.h"
+#include "shell/session.h"
 #include "shell/pages.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 #include "tests/rig.h"
+#include "tests/trace_search.h"
 
 namespace qm::test {
 namespace {
@@ -37,23 +38,6 @@ std::vector<std::string> Expected(std::span<const std::string_view> text) {
   return v;
 }
 
-struct Page {
-  std::string header;  // "--- page L T R B"
-  std::vector<std::string> lines;
-};
-
-std::vector<Page> Pages(const Rig& rig) {
-  std::vector<Page> pages;
-  for (const std::string& line : rig.transcript_lines()) {
-    if (line.rfind("--- page ", 0) == 0) {
-      pages.push_back({line, {}});
-    } else if (!pages.empty()) {
-      pages.back().lines.push_back(line);
-    }
-  }
-  return pages;
-}
-
 // Names of the shell pages shown, in order; "?" for any other page.
 std::vector<std::string> PageNames(const Rig& rig) {
   const std::pair<const char*, std::span<const std::string_view>> known[] = {
@@ -61,7 +45,7 @@ std::vector<std::string> PageNames(const Rig& rig) {
       {"further", pages::kFurtherExperiments}, {"closing", pages::kClosing},
       {"references", pages::kReferences}};
   std::vector<std::string> names;
-  for (const Page& p : Pages(rig)) {
+  for (const TranscriptPage& p : Pages(rig)) {
     std::string name = "?";
     for (const auto& [n, text] : known) {
       if (p.lines == Expected(text)) name = n;
@@ -286,9 +270,10 @@ TEST(ShellPath, ReferencesStartOnAClearScreen) {
 }
 
 TEST(ShellPath, RunsTwiceInOneProcessWithFreshState) {
-  ShellRun first("{enter} C{enter} Q");
+  // The first run leaves a double-slit choice done (sub-menu 2, Q on its
+  // first page and on the plate's); a flag left over would show the recap.
+  ShellRun first("{enter} A2q{wait 3000}q Q");
   EXPECT_TRUE(first.Ended());
-  mainprog::done3 = true;  // a left-over flag would show the recap below
   ShellRun second("{enter} B");
   EXPECT_EQ(PageNames(second.rig), (Names{"intro", "further"}));
 }
@@ -306,7 +291,7 @@ TEST(ShellPages, WindowTopEdgeAndLeftEdgeOnEachClass) {
     ShellRun run("{enter} C", c.adapter);
     const auto pages = Pages(run.rig);
     ASSERT_EQ(pages.size(), 2u);
-    for (const Page& p : pages) EXPECT_EQ(p.header.rfind(c.header_prefix, 0), 0u) << p.header;
+    for (const TranscriptPage& p : pages) EXPECT_EQ(p.header.rfind(c.header_prefix, 0), 0u) << p.header;
   }
 }
 
@@ -317,7 +302,7 @@ TEST(ShellPages, EveryPageFitsTheScreen) {
     const int maxy = adapter == Adapter::VGA ? 479 : adapter == Adapter::EGA ? 349 : 199;
     const auto pages = Pages(run.rig);
     ASSERT_EQ(pages.size(), 4u);
-    for (const Page& p : pages) {
+    for (const TranscriptPage& p : pages) {
       int l = 0, t = 0, r = 0, b = 0;
       ASSERT_EQ(std::sscanf(p.header.c_str(), "--- page %d %d %d %d", &l, &t, &r, &b), 4);
       EXPECT_LE(r, maxx) << p.header;
@@ -339,10 +324,10 @@ TEST(ShellPages, RecapKeyPromptStandsApartFromItsQuestion) {
   // again half a character to the right of where the writer put it.
   Rig rig("", Adapter::VGA, {"OutTextXY", "ClearViewPort"});
   rig.run([&] {
-    ResetMainProgram();
-    Initialize(mainprog::XDIM1, mainprog::YDIM1, mainprog::xloc1, makewavu::yloc1, makewavu::x1line);
-    mainprog::done4 = true;
-    flow::MirrorExperiments();
+    Session s;
+    Initialize(s.windows, s.apparatus);
+    s.menu.done4 = true;
+    s.MirrorExperiments();
   });
   const std::vector<std::string> calls = rig.calls();
   std::vector<std::pair<int, std::string>> row;  // the last line's characters, in order drawn
@@ -376,10 +361,10 @@ TEST(ShellPages, RecapBeforeTheMirrorExperiments) {
                              RecapCase{true, "q", {"recap"}, true}, RecapCase{true, "{pgdn}", {"recap"}, true}}) {
     Rig rig(c.keys);
     const RunResult r = rig.run([&] {
-      ResetMainProgram();
-      Initialize(mainprog::XDIM1, mainprog::YDIM1, mainprog::xloc1, makewavu::yloc1, makewavu::x1line);
-      mainprog::done4 = c.done;
-      flow::MirrorExperiments();
+      Session s;
+      Initialize(s.windows, s.apparatus);
+      s.menu.done4 = c.done;
+      s.MirrorExperiments();
     });
     SCOPED_TRACE(c.keys);
     EXPECT_EQ(PageNames(rig), c.pages);

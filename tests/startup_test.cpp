@@ -2,21 +2,35 @@
 // factors and apparatus start values, and the failure paths.
 #include <gtest/gtest.h>
 
-#include "beamsplitter/images.h"
-#include "doubleslit/makewavu.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
+#include "common/screen.h"
+#include "shell/session.h"
+#include "shell/startup.h"
 #include "tests/rig.h"
-#include "text/graphwrf2.h"
+#include "common/page_writer.h"
 
 namespace qm::test {
 namespace {
 
-RunResult RunInitialize(Rig& rig) {
-  return rig.run([] {
-    graphwrf2::d = 0;
-    int xdim1 = -1, ydim1 = -1;
-    Initialize(xdim1, ydim1, makewavu::xloc1, makewavu::yloc1, makewavu::x1line);
+// What the screen says after Initialize: the display class and scale factors.
+struct ScreenAfter {
+  int d = -1;
+  double maxx = 0, maxy = 0;
+};
+
+RunResult RunInitialize(Rig& rig, ScreenAfter* after = nullptr, Session* session = nullptr) {
+  Session own;
+  Session& s = session ? *session : own;
+  s.windows.shell.XDIM1 = s.windows.shell.YDIM1 = -1;
+  return rig.run([after, &s] {
+    // Ends through Halt on a failure: the screen is read at the end either way.
+    struct Read {
+      ScreenAfter* after;
+      ~Read() {
+        if (after) *after = {DisplayClass(), mx(), my()};
+      }
+    } read{after};
+    Initialize(s.windows, s.apparatus);
   });
 }
 
@@ -33,13 +47,17 @@ TEST(Initialize, SetsTheDisplayClassAndStartValues) {
            ClassCase{Adapter::EGA, "InitGraph 3 2 \"\"", 2, 321, 311, 176, Round(340 * 349 / 199.0)},
        }) {
     Rig rig("", c.adapter);
-    const RunResult r = RunInitialize(rig);
+    ScreenAfter after;
+    Session s;
+    const RunResult r = RunInitialize(rig, &after, &s);
     EXPECT_EQ(r.how, RunResult::Ended);
-    EXPECT_EQ(graphwrf2::d, c.d);
-    EXPECT_EQ(makewavu::xloc1, c.xloc1);
-    EXPECT_EQ(makewavu::x1line, c.x1line);
-    EXPECT_EQ(images::locphotx, c.locphotx);
-    EXPECT_EQ(images::locphoty, c.locphoty);
+    EXPECT_EQ(after.d, c.d);
+    EXPECT_EQ(s.windows.shell.xloc1, c.xloc1);
+    EXPECT_EQ(s.windows.shell.XDIM1, 0);
+    EXPECT_EQ(s.windows.shell.YDIM1, 0);
+    EXPECT_EQ(s.apparatus.x1line, c.x1line);
+    EXPECT_EQ(s.apparatus.locphotx, c.locphotx);
+    EXPECT_EQ(s.apparatus.locphoty, c.locphoty);
     const auto calls = rig.calls();
     ASSERT_GE(calls.size(), 11u);
     EXPECT_EQ(calls[0], "RegisterBGIdriver \"CGA\" 1");
@@ -57,14 +75,15 @@ TEST(Initialize, SetsTheDisplayClassAndStartValues) {
 }
 
 TEST(Initialize, ScaleFactorsOnTheTwoRasters) {
+  ScreenAfter after;
   Rig vga("", Adapter::VGA);
-  RunInitialize(vga);
-  EXPECT_DOUBLE_EQ(mainprog::maxx, 639 / 319.0);
-  EXPECT_DOUBLE_EQ(mainprog::maxy, 479 / 199.0);
+  RunInitialize(vga, &after);
+  EXPECT_DOUBLE_EQ(after.maxx, 639 / 319.0);
+  EXPECT_DOUBLE_EQ(after.maxy, 479 / 199.0);
   Rig cga("", Adapter::CGA);
-  RunInitialize(cga);
-  EXPECT_EQ(mainprog::maxx, 1.0);
-  EXPECT_EQ(mainprog::maxy, 1.0);
+  RunInitialize(cga, &after);
+  EXPECT_EQ(after.maxx, 1.0);
+  EXPECT_EQ(after.maxy, 1.0);
 }
 
 struct FailCase {
@@ -102,10 +121,11 @@ TEST(Initialize, NoAdapterReportsTheCodeAndWaitsForALine) {
 
 TEST(Initialize, OtherAdaptersEndWithExitCodeOne) {
   Rig rig("", Adapter::Herc);
-  const RunResult r = RunInitialize(rig);
+  ScreenAfter after;
+  const RunResult r = RunInitialize(rig, &after);
   EXPECT_EQ(r.how, RunResult::Ended);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(graphwrf2::d, 0);
+  EXPECT_EQ(after.d, 0);
   EXPECT_NE(rig.out.str().find("GRAPHRESULT"), std::string::npos);
 }
 

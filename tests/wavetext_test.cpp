@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "doubleslit/makewavu.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
-#include "shell/initialize.h"
+#include "common/screen.h"
+#include "shell/session.h"
+#include "shell/startup.h"
 #include "tests/rig.h"
-#include "text/graphwrf2.h"
-#include "text/wavetext.h"
-#include "text/wavetext_pages.h"
+#include "common/page_writer.h"
+#include "doubleslit/wave_pages.h"
+#include "doubleslit/wave_page_texts.h"
 
 namespace qm::test {
 namespace {
@@ -194,12 +195,11 @@ class Wavetext : public ::testing::TestWithParam<Screen> {
   // variables a fresh program has.
   void Show(Rig& rig, const std::vector<int>& pages) {
     rig.run([&] {
-      int xdim1 = 0, ydim1 = 0, xloc1 = 0;
-      Initialize(xdim1, ydim1, xloc1, makewavu::yloc1, makewavu::x1line);
-      makewavu::XDIM1 = makewavu::YDIM1 = makewavu::xloc1 = 0;
-      for (int page : pages) wavetext(page);
+      Initialize(session_.windows, session_.apparatus);
+      for (int page : pages) wavetext(session_.windows, page);
     });
   }
+  Session session_;
   static std::vector<std::string> From(const std::vector<std::string>& calls, const std::string& op) {
     std::vector<std::string> v;
     for (const std::string& c : calls)
@@ -212,10 +212,10 @@ TEST_P(Wavetext, PlacesTheWindowAndThePrompt) {
   const Screen& s = GetParam();
   Rig rig("", s.adapter, {"OutTextXY", "Rectangle", "SetTextStyle", "SetUserCharSize"});
   Show(rig, {1});
-  EXPECT_EQ(makewavu::XDIM1, s.left);
-  EXPECT_EQ(makewavu::YDIM1, s.top);
-  EXPECT_EQ(makewavu::xloc1, s.right);
-  EXPECT_EQ(makewavu::yloc1, s.bottom);
+  EXPECT_EQ(session_.windows.demo.XDIM1, s.left);
+  EXPECT_EQ(session_.windows.demo.YDIM1, s.top);
+  EXPECT_EQ(session_.windows.demo.xloc1, s.right);
+  EXPECT_EQ(session_.windows.yloc1, s.bottom);
   EXPECT_EQ(s.bottom - s.top, 13 * s.pitch);
 
   const auto calls = rig.calls();
@@ -228,7 +228,7 @@ TEST_P(Wavetext, PlacesTheWindowAndThePrompt) {
                           std::to_string(s.outer_bottom));
   // The window, outer frame included, stays left of the wall, inside the
   // screen and above the prompt.
-  EXPECT_LT(s.outer_right, makewavu::x1line);
+  EXPECT_LT(s.outer_right, session_.apparatus.x1line);
   EXPECT_LE(s.outer_bottom, MaxY(s.adapter));
   EXPECT_LT(s.outer_bottom, s.prompt_y);
 
@@ -298,13 +298,13 @@ TEST_P(Wavetext, PagesKeepTheirDoubleFrameInTheXorMode) {
   for (bool xor_mode : {false, true}) {
     SCOPED_TRACE(xor_mode);
     Rig rig("", s.adapter);
+    Session session;
     rig.run([&] {
-      int xdim1 = 0, ydim1 = 0, xloc1 = 0;
-      Initialize(xdim1, ydim1, xloc1, makewavu::yloc1, makewavu::x1line);
-      makewavu::XDIM1 = makewavu::YDIM1 = makewavu::xloc1 = 0;
-      wavetext(225);
+      Initialize(session.windows, session.apparatus);
+      session.windows.demo = {};
+      wavetext(session.windows, 225);
       if (xor_mode) SetWriteMode(XORPut);
-      wavetext(226);
+      wavetext(session.windows, 226);
     });
     const Surface& screen = rig.runtime.surface();
     const int mid = (s.top + s.bottom) / 2;
@@ -321,9 +321,9 @@ TEST(WavetextLines, FifteenColumnLinesOfPage165) {
   // right edge; "more over a    " is five short and drawn as it stands.
   Rig rig("", Adapter::VGA, {"OutTextXY"});
   rig.run([] {
-    int xdim1 = 0, ydim1 = 0, xloc1 = 0;
-    Initialize(xdim1, ydim1, xloc1, makewavu::yloc1, makewavu::x1line);
-    wavetext(165);
+    Session s;
+    Initialize(s.windows, s.apparatus);
+    wavetext(s.windows, 165);
   });
   std::map<int, std::vector<std::pair<int, std::string>>> rows;
   for (const std::string& c : rig.calls()) {
@@ -364,10 +364,10 @@ TEST(WavetextLines, LastLinesThatRunIntoThemselvesAreMended) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.page);
     Rig rig("", Adapter::VGA, {"OutTextXY", "SetViewPort", "ClearViewPort"});
+    Session session;
     rig.run([&] {
-      int xdim1 = 0, ydim1 = 0, xloc1 = 0;
-      Initialize(xdim1, ydim1, xloc1, makewavu::yloc1, makewavu::x1line);
-      wavetext(k.page);
+      Initialize(session.windows, session.apparatus);
+      wavetext(session.windows, k.page);
     });
     const auto calls = rig.calls();
     // The writer's last character is line 13's 16th; the prompt comes last,
@@ -389,21 +389,21 @@ TEST(WavetextLines, LastLinesThatRunIntoThemselvesAreMended) {
 TEST(WavetextLines, UnknownPageDrawsNothing) {
   Rig rig("", Adapter::VGA);
   std::vector<std::uint8_t> before, after;
+  Session s;
   rig.run([&] {
-    int xdim1 = 0, ydim1 = 0, xloc1 = 0;
-    Initialize(xdim1, ydim1, xloc1, makewavu::yloc1, makewavu::x1line);
-    makewavu::XDIM1 = 1, makewavu::YDIM1 = 2, makewavu::xloc1 = 3;
+    Initialize(s.windows, s.apparatus);
+    s.windows.demo = {1, 2, 3};
     const Surface& screen = Runtime::current().surface();
     before.assign(screen.data(), screen.data() + screen.width() * screen.height());
     Delay(1);  // marks where the page would begin in the trace
-    wavetext(29);
+    wavetext(s.windows, 29);
     after.assign(screen.data(), screen.data() + screen.width() * screen.height());
   });
   EXPECT_EQ(rig.calls().back(), "Delay 1");
   EXPECT_EQ(before, after);
-  EXPECT_EQ(makewavu::XDIM1, 1);
-  EXPECT_EQ(makewavu::YDIM1, 2);
-  EXPECT_EQ(makewavu::xloc1, 3);
+  EXPECT_EQ(s.windows.demo.XDIM1, 1);
+  EXPECT_EQ(s.windows.demo.YDIM1, 2);
+  EXPECT_EQ(s.windows.demo.xloc1, 3);
 #ifdef NDEBUG
   EXPECT_TRUE(rig.transcript_lines().empty());
 #else

@@ -6,10 +6,10 @@
 
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "shell/initialize.h"
+#include "common/screen.h"
 #include "tests/rig.h"
-#include "text/graphwrf2.h"
-#include "text/screenwrap.h"
+#include "common/page_writer.h"
+#include "common/page_keys.h"
 
 namespace qm::test {
 namespace {
@@ -58,9 +58,7 @@ Window Write(Rig& rig, const STRARRAYTYPE& page, int xdim, int ydim, int size = 
   rig.run([&] {
     EnterGraphics(VGA, VGAHi);
     SetTextStyle(DefaultFont, HorizDir, size);
-    graphwrf2::fontB = fontB;
-    graphwindwrite(page, w.left, w.top, w.right, w.bottom, wind, true);
-    graphwrf2::fontB = 0;
+    graphwindwrite(page, w.left, w.top, w.right, w.bottom, wind, true, fontB);
   });
   return w;
 }
@@ -148,7 +146,7 @@ TEST_F(Writer, PitchBelowEightIsDrawnUnstretched) {
     pitch = TextWidth("W");
     STRARRAYTYPE page = Page(std::string(30, 'W'), {{2, std::string(28, 'a') + "  "}});
     int x = 0, y = 8, r = 0, b = 0;
-    graphwindwrite(page, x, y, r, b, false, true);
+    graphwindwrite(page, x, y, r, b, false, true, 0);
   });
   if (pitch >= 8) GTEST_SKIP() << "the Small font's pitch on CGA is " << pitch;
   for (const Glyph& g : Glyphs(cga)) xs.push_back(g.x);
@@ -197,10 +195,11 @@ TEST_F(Writer, DrawingTwiceDrawsTwice) {
   rig.run([&] {
     EnterGraphics(VGA, VGAHi);
     SetTextStyle(DefaultFont, HorizDir, 2);
-    int x = 5, y = 5, r = 0, b = 0;
-    bool wind = false, final = true;
-    screenwrap(page, x, y, r, b, wind, final);
-    screenwrap(page, x, y, r, b, wind, final);
+    WindowEdges edges{5, 5, 0};
+    PageWindows windows;
+    windows.final = true;
+    screenwrap(page, edges, windows);
+    screenwrap(page, edges, windows);
   });
   EXPECT_EQ(Glyphs(rig).size(), 40u);
 }

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "beamsplitter/mirrorpages.h"
-#include "game/gamepages.h"
+#include "beamsplitter/mirror_pages.h"
+#include "game/fight_pages.h"
 #include "shell/pages.h"
 #include "shell/title.h"
-#include "text/graphwrf2.h"
-#include "text/wavetext_pages.h"
+#include "common/page_writer.h"
+#include "doubleslit/wave_page_texts.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/runtime.h"
-#include "shell/quantamirage.h"
+#include "shell/program.h"
 #include "tests/campaign/tour.h"
 
 namespace {

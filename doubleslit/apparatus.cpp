@@ -1,0 +1,77 @@
+// Double-slit apparatus, the module MAKEWAVU (see apparatus.h).
+#include "doubleslit/apparatus.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "doubleslit/packet_walk.h"
+#include "doubleslit/wave_pages.h"
+#include "common/screen.h"
+#include "common/page_writer.h"
+
+namespace qm {
+
+namespace {
+
+using screen::d;
+using std::numbers::pi;
+
+}  // namespace
+
+void makewavearray(wavearraytype& wavearray, double& amplitude) {
+  amplitude = my() * 3.75;
+  int x = 0;
+  do {
+    x += d;
+    wavearray.set(x, Round(std::sin((static_cast<double>(x) / d) * 4 * pi / 80) * amplitude));
+  } while (x < 450);
+}
+
+void laser(PhotonPaths& paths, int& wavelength, int& locphotx, int& locphoty, int& speed0, int& laserlength,
+           int& x1line, int& gunx) {
+  wavelength = Wavelength();
+  locphotx = x1line - wavelength;
+  paths.speed1 = locphotx - laserlength / 2 + wavelength + Round(mx() * 20);
+  paths.speed2 = Round(mx());
+  paths.speed3 = Round(my() * 80.5);
+  paths.speed4 = mx() * 0.85;
+  speed0 = Round(GetMaxX() * 0.125);
+  FullScreen();
+  locphoty = Round(my() * 57.5);
+  laserlength = Round(mx() * 40);
+  gunx = x1line - wavelength - laserlength;
+  SetWriteMode(CopyPut);
+  const int h = Round(my() * 5);
+  Line(gunx, locphoty - h, locphotx, locphoty - h);
+  Line(gunx, locphoty + h, locphotx, locphoty + h);
+  Line(gunx, locphoty - h, gunx, locphoty + h);
+  Line(gunx + laserlength, locphoty - h, gunx + laserlength, locphoty + h);
+  // Below the gun, unless the page window starts there (the 350-line
+  // screen): then above it.
+  int labely = locphoty + Round(my() * 15);
+  if (labely + TextHeight("LASER GUN") >= WavePageTop() - d)
+    labely = locphoty - h - Round(my() * 3) - TextHeight("LASER GUN");
+  OutTextXY(gunx - Round(mx() * 16), labely, "LASER GUN");
+}
+
+void Drawholes(int& x1line, int& yloc1) {
+  const int platex = x1line + Round(GetMaxX() * 0.27);
+  SetWriteMode(CopyPut);
+  Line(x1line, 0, x1line, yloc1);
+  Line(platex, 0, platex, yloc1);
+  SetWriteMode(XORPut);
+  Line(x1line, Round(my() * 70), x1line, Round(my() * 65));
+  Line(x1line, Round(my() * 50), x1line, Round(my() * 45));
+  SetWriteMode(CopyPut);
+}
+
+void makephoton2(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, PhotonPictures& pictures,
+                 bool useit) {
+  if (useit) {
+    PacketWalk(apparatus, windows, paths, pictures);
+  } else {
+    makelongphoton(apparatus.locphotx, apparatus.locphoty, pictures);
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,116 @@
+#include "tests/golden/golden.h"
+
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <streambuf>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script.h"
+#include "platform/runtime.h"
+#include "shell/program.h"
+#include "tests/campaign/campaign.h"
+#include "tests/campaign/tour.h"
+
+namespace qm::golden {
+
+namespace {
+
+// A sink that keeps only the FNV-1a hash of what is written: a full trace
+// with PutPixel runs to hundreds of megabytes.
+class HashBuf : public std::streambuf {
+ public:
+  std::uint64_t value() const { return h_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) add(static_cast<unsigned char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    for (std::streamsize i = 0; i < n; ++i) add(static_cast<unsigned char>(s[i]));
+    return n;
+  }
+
+ private:
+  void add(unsigned char c) {
+    h_ ^= c;
+    h_ *= 0x100000001b3ULL;
+  }
+  std::uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+// Every traced operation, so that the trace holds PutPixel too.
+const std::set<std::string> kAllOps = {
+    "Bar",          "Circle",         "ClearDevice",     "ClearViewPort",     "CloseGraph",
+    "Delay",        "DetectGraph",    "GetImage",        "GraphResult",       "InitGraph",
+    "KeyPressed",   "Line",           "NoSound",         "OutTextXY",         "PutImage",
+    "PutPixel",     "ReadKey",        "ReadLn",          "Rectangle",         "RegisterBGIdriver",
+    "RegisterBGIfont", "SetBkColor",  "SetColor",        "SetFillStyle",      "SetLineStyle",
+    "SetTextJustify", "SetTextStyle", "SetUserCharSize", "SetViewPort",       "SetWriteMode",
+    "Sound",        "WriteLn",
+};
+
+std::string Hex(std::uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+}  // namespace
+
+RunHash HashRun(std::string_view script, Adapter adapter) {
+  HashBuf trace_buf, transcript_buf;
+  std::ostream trace(&trace_buf), transcript(&transcript_buf);
+  std::ostringstream out;
+  HeadlessBackend backend(parse_key_script(script), adapter, campaign::TimeBound(script, campaign::Limits{}), out);
+  RunOptions options;
+  options.trace = &trace;
+  options.trace_ops = kAllOps;
+  options.transcript = &transcript;
+  options.max_ops = campaign::Limits{}.max_ops;
+  Runtime rt(backend, options);
+  const RunResult r = rt.run(QuantaMirage);
+  trace << "-- stdout\n" << out.str() << "-- end " << r.how << ' ' << r.exit_code << ' ' << rt.now_us() << ' '
+        << rt.ops() << ' ' << backend.keys_read() << '\n';
+  trace.flush();
+  transcript.flush();
+  return {trace_buf.value(), transcript_buf.value()};
+}
+
+std::vector<Entry> HashTour() {
+  std::vector<Entry> entries;
+  for (const Adapter adapter : {Adapter::VGA, Adapter::EGA, Adapter::CGA, Adapter::Herc, Adapter::None}) {
+    std::string name = campaign::AdapterName(adapter);
+    for (const campaign::TourPath& path : campaign::Tour())
+      entries.push_back({name, path.name, HashRun(path.keys, adapter)});
+  }
+  return entries;
+}
+
+std::string Format(const std::vector<Entry>& entries) {
+  std::string text;
+  for (const Entry& e : entries)
+    text += e.adapter + '|' + e.path + '|' + Hex(e.hash.trace) + '|' + Hex(e.hash.transcript) + '\n';
+  return text;
+}
+
+std::vector<Entry> Parse(std::string_view text) {
+  std::vector<Entry> entries;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
+      fields.push_back(line.substr(start, bar - start));
+    fields.push_back(line.substr(start));
+    if (fields.size() != 4 || fields[2].size() != 16 || fields[3].size() != 16)
+      throw std::runtime_error("malformed golden line: " + line);
+    entries.push_back({fields[0], fields[1], {std::stoull(fields[2], nullptr, 16), std::stoull(fields[3], nullptr, 16)}});
+  }
+  return entries;
+}
+
+}  // namespace qm::golden

@@ -5,20 +5,7 @@
 # that the program never sees; a --scale larger than the screen is cut to it,
 # and a window larger than a small screen is put on it.
 set -u
-BIN="${QM_BUILD_DIR:?}/quantamirage"
-REPLAY="${QM_BUILD_DIR}/qm-replay"
-
-if [ ! -x "$BIN" ]; then
-  echo "SKIP: $BIN not built (desktop front end off)"
-  exit 0
-fi
-for tool in xvfb-run xdotool import compare convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool not installed"
-    exit 0
-  fi
-done
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool import compare convert
 
 if [ "${1:-}" = --small-screen ]; then
   # A window larger than the screen is put on it, not centred off its edges.

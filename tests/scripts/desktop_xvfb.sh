@@ -4,24 +4,7 @@
 # 4:3 shape of the 200- and 350-line modes, pacing, closing, signals, and the
 # run without a display.
 set -u
-BIN="${QM_BUILD_DIR:?}/quantamirage"
-REPLAY="${QM_BUILD_DIR}/qm-replay"
-
-if [ ! -x "$BIN" ]; then
-  echo "SKIP: $BIN not built (desktop front end off)"
-  exit 0
-fi
-for tool in xvfb-run xdotool import compare convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool not installed"
-    exit 0
-  fi
-done
-
-# In sanitizer builds: the X, GL and D-Bus libraries leak at exit, some from
-# modules already unloaded, which no suppression can name. Memory errors are
-# still caught; leaks are left to the other tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool import compare convert
 
 TMP=$(mktemp -d)
 PIDS=()

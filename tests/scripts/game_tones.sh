@@ -6,22 +6,7 @@
 # The recording must hold a tone falling from about 995 to 525 Hz over about
 # a second, then, half a second later, five short 600 Hz clicks.
 set -u
-BIN="${QM_BUILD_DIR:?}/quantamirage"
-# The X and audio libraries leak at exit in sanitizer builds (see
-# desktop_xvfb.sh); memory errors are still caught.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-REPLAY="${QM_BUILD_DIR}/qm-replay"
-
-if [ ! -x "$BIN" ]; then
-  echo "SKIP: $BIN not built (desktop front end off)"
-  exit 0
-fi
-for tool in xvfb-run xdotool compare python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool not installed"
-    exit 0
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool compare python3
 
 if [ "${1:-}" != --in-x ]; then
   xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --in-x

@@ -4,20 +4,7 @@
 # arrive during animations and KeyPressed polls included), and an F2 moment
 # taken after live keys replays to the screen shown.
 set -u
-BIN="${QM_BUILD_DIR:?}/quantamirage"
-REPLAY="${QM_BUILD_DIR}/qm-replay"
-
-if [ ! -x "$BIN" ]; then
-  echo "SKIP: $BIN not built (desktop front end off)"
-  exit 0
-fi
-for tool in xvfb-run xdotool compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool not installed"
-    exit 0
-  fi
-done
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool compare
 
 TMP=$(mktemp -d)
 PID=

@@ -22,28 +22,14 @@
 # servers run points side by side. QM_QUIT_LIMIT_MS (default: none) bounds
 # each exit's time.
 set -u
-BIN="${QM_BUILD_DIR:?}/quantamirage"
-REPLAY="${QM_BUILD_DIR}/qm-replay"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool python3
 CAMPAIGN="${QM_BUILD_DIR}/qm_campaign"
-if [ ! -x "$BIN" ]; then
-  echo "SKIP: $BIN not built (desktop front end off)"
-  exit 0
-fi
-for tool in xvfb-run xdotool python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool not installed"
-    exit 0
-  fi
-done
 for b in "$REPLAY" "$CAMPAIGN"; do
   [ -x "$b" ] || {
     echo "FAIL: $b not built"
     exit 1
   }
 done
-# As in the other desktop tests: the X and audio libraries leak at exit in
-# sanitizer builds; memory errors still end the run with a non-zero status.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 

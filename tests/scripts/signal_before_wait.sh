@@ -8,17 +8,7 @@
 # 0; a program still running 10 s after the signal has hung. (How fast it
 # exits is a figure of `make bench`.)
 set -u
-BIN="${QM_BUILD_DIR:?}/quantamirage"
-if [ ! -x "$BIN" ]; then
-  echo "SKIP: $BIN not built (desktop front end off)"
-  exit 0
-fi
-for tool in xvfb-run cc; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool not installed"
-    exit 0
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run cc
 if [ "${1:-}" != --in-x ]; then
   TMP=$(mktemp -d)
   trap 'rm -rf "$TMP"' EXIT

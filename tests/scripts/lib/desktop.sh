@@ -1,0 +1,19 @@
+# The start every desktop test shares: the programs under test, and a skip
+# (status 0) when the desktop front end or a tool it needs is missing.
+#   source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" TOOL...
+BIN="${QM_BUILD_DIR:?}/quantamirage"
+REPLAY="${QM_BUILD_DIR}/qm-replay"
+if [ ! -x "$BIN" ]; then
+  echo "SKIP: $BIN not built (desktop front end off)"
+  exit 0
+fi
+for tool in "$@"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool not installed"
+    exit 0
+  fi
+done
+# In sanitizer builds the X, GL and D-Bus libraries leak at exit, some from
+# modules already unloaded, which no suppression can name. Memory errors are
+# still caught; leaks are left to the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

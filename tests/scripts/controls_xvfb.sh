@@ -12,7 +12,7 @@ if [ "${1:-}" = --small-screen ]; then
   export SDL_AUDIODRIVER=dummy
   "$BIN" >/dev/null 2>&1 &
   pid=$!
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 1200; i++)); do
     win=$(xdotool search --all --onlyvisible --pid "$pid" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
     [ -n "$win" ] && break
     sleep 0.05
@@ -68,9 +68,10 @@ start() {
   PID=$!
   WIN=
   local i
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 1200; i++)); do
     WIN=$(xdotool search --all --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE' 2>/dev/null | head -1)
     [ -n "$WIN" ] && break
+    kill -0 "$PID" 2>/dev/null || break
     sleep 0.05
   done
   [ -n "$WIN" ] || {

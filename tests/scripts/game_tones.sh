@@ -39,8 +39,8 @@ SCRIPT='{enter}{enter}b{enter}22{space}{up*11}'
 "$BIN" --scale 1 >out 2>err &
 PID=$!
 WIN=
-for ((i = 0; i < 200; i++)); do
-  WIN=$(xdotool search --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
+for ((i = 0; i < 1200; i++)); do
+  WIN=$(xdotool search --all --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
   [ -n "$WIN" ] && break
   kill -0 "$PID" 2>/dev/null || break
   sleep 0.05

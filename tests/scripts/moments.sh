@@ -90,7 +90,7 @@ start() {
   PID=$!
   local i
   WIN=
-  for ((i = 0; i < 400; i++)); do
+  for ((i = 0; i < 1200; i++)); do
     WIN=$(xdotool search --all --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
     [ -n "$WIN" ] && break
     kill -0 "$PID" 2>/dev/null || break

@@ -117,7 +117,7 @@ start() {
     "$BIN" "$@" >out 2>err &
     PID=$!
     PIDS+=("$PID")
-    for ((i = 0; i < 600; i++)); do
+    for ((i = 0; i < 1200; i++)); do
       find_window
       [ -n "$WIN" ] && break
       kill -0 "$PID" 2>/dev/null || break

@@ -45,21 +45,10 @@ if [ "${1:-}" != --in-x ]; then
 fi
 
 # ======== inside xvfb-run ========
-TMP=$(mktemp -d)
-PID=
-cleanup() {
-  [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
+desktop_scratch
 cd "$TMP" || exit 1
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # start ARGS...: runs the program; sets PID and WIN once its window shows the
 # title screen.

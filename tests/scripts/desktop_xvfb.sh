@@ -6,18 +6,7 @@
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool import compare convert
 
-TMP=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill -KILL "$p" 2>/dev/null; done
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+desktop_scratch
 
 # wait_exit PID SECONDS: waits for the child to end; sets rc (124: still running, killed).
 wait_exit() {

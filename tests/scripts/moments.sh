@@ -6,18 +6,7 @@
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool compare
 
-TMP=$(mktemp -d)
-PID=
-cleanup() {
-  [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+desktop_scratch
 
 if [ "${1:-}" != --in-x ]; then
   # ---- the command line ----

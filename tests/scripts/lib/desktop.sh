@@ -17,3 +17,23 @@ done
 # modules already unloaded, which no suppression can name. Memory errors are
 # still caught; leaks are left to the headless tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# desktop_scratch: a scratch folder TMP, removed at exit together with the
+# program under test (PID, or every one in PIDS) if it still runs; fail()
+# reports a failure and counts it in `failures`.
+desktop_scratch() {
+  TMP=$(mktemp -d)
+  PID=
+  PIDS=()
+  cleanup() {
+    local p
+    for p in "$PID" "${PIDS[@]}"; do [ -n "$p" ] && kill -KILL "$p" 2>/dev/null; done
+    rm -rf "$TMP"
+  }
+  trap cleanup EXIT
+  failures=0
+  fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+  }
+}

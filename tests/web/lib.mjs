@@ -139,18 +139,22 @@ export function replayScript(keys) {
   return keys.map((k) => `{wait 60000}${k.script}`).join('');
 }
 
-// qm-replay's screen after the keys, as { width, height, rgb }.
-export function replayFrame(adapter, keys) {
+// qm-replay's screen where a run with these arguments stops, as
+// { width, height, rgb }.
+export function replayPng(args) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qm-web-'));
   try {
     const png = path.join(dir, 'screen.png');
-    execFileSync(REPLAY, ['--adapter', adapter, '--max-ms', MAX_MS, '--keys', replayScript(keys), '--png', png], {
-      stdio: ['ignore', 'ignore', 'pipe'],
-    });
+    execFileSync(REPLAY, [...args, '--png', png], { stdio: ['ignore', 'ignore', 'pipe'] });
     return decodePng(fs.readFileSync(png));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// qm-replay's screen after the keys, typed one at a time.
+export function replayFrame(adapter, keys) {
+  return replayPng(['--adapter', adapter, '--max-ms', MAX_MS, '--keys', replayScript(keys)]);
 }
 
 // qm-replay's Sound and NoSound calls for the keys: the frequencies, 0 for

@@ -4,13 +4,9 @@
 // keys replays to the canvas shown, the chapter list, and the live region
 // and canvas label for screen readers.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { REPLAY, SITE, decodePng, frameDiff, launch, openPage, pageFrame, serve, waitIdle } from './lib.mjs';
+import { SITE, frameDiff, launch, openPage, pageFrame, replayPng, serve, waitIdle } from './lib.mjs';
 
 let server, browser;
 
@@ -25,16 +21,7 @@ after(async () => {
 });
 
 // qm-replay's screen where the script stops.
-function replayScreen(keys) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qm-moments-'));
-  try {
-    const png = path.join(dir, 'screen.png');
-    execFileSync(REPLAY, ['--keys', keys, '--png', png], { stdio: ['ignore', 'ignore', 'pipe'] });
-    return decodePng(fs.readFileSync(png));
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
+const replayScreen = (keys) => replayPng(['--keys', keys]);
 
 // The program waits for a key read live, none typed on the page yet.
 async function settled(page, read = 0) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "doubleslit/apparatus.h"
+#include "doubleslit/counter.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "common/screen.h"
@@ -272,11 +273,20 @@ void MysteryDemo::Catch() {
   wavetext(windows_, 25);
   if (!WaitFresh("HQ")) return;
   // The halves blink until a key is waiting; the key answers the next page.
+  bool shown = true;  // both halves, as the pass left them
   do {
     Put(pictures_.sixit, U1(paths_, nn_));
     SetColor(White);
     Put(pictures_.sixit, L1(paths_, nn_));
+    shown = !shown;
   } while (!KeyPressed());
+  // The counter clicks: whatever the number of rounds, the lower half stays
+  // in front of it and the upper half is gone, for the pages that follow.
+  if (shown)
+    Put(pictures_.sixit, U1(paths_, nn_));
+  else
+    Put(pictures_.sixit, L1(paths_, nn_));
+  CounterTick();
   wavetext(windows_, 26);
   if (!WaitFresh("\rQ")) return;
   wavetext(windows_, 27);

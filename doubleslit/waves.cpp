@@ -114,7 +114,7 @@ void WaveDemo::Tick() {
     case 5: tick = d == 2 ? n % 3 == 0 : n % 2 == 0; break;
     default: break;
   }
-  if (tick) Sound(400);
+  if (tick) Sound(kTickHz);
 }
 
 void WaveDemo::Frames() {
@@ -171,8 +171,8 @@ void WaveDemo::Frames() {
     k_ = 1;
 
     if (counter_ && n > plate_) {
-      if (!movecounter_) Sound(400);
-      Delay(20);
+      if (!movecounter_) Sound(kTickHz);
+      Delay(kTickMs);
       NoSound();
       if (first2_) {
         wavetext(windows_, 10);

@@ -194,7 +194,7 @@ TEST(MirrorDemo, SecondPassHaltsAtStep52AndFillsTheCell) {
   const auto pages = Pages(run.rig);
   bool found = false;
   for (const auto& p : pages)
-    if (!p.lines.empty() && p.lines[0] == "We halt here only to show you that the pockels") {
+    if (!p.lines.empty() && p.lines[0] == "We halt here only to show you that the Pockels") {
       found = true;
       EXPECT_EQ(p.header, "--- page 10 370 571 795");
     }

@@ -229,7 +229,7 @@ TEST(Chapters, EachRunsToItsPage) {
     const char* line;
   } want[] = {
       {"waves", "arrived at the"},     {"plate", "When the plate"},     {"countplot", "13"},
-      {"halves", "photon's wave"},    {"catch", "the counter was"},    {"collapse", "\"collapse\" of"},
+      {"halves", "photon's wave"},    {"catch", "the counter went"},   {"collapse", "lapsed to zero,"},
       {"rings", ""},                   {"heat", ""},
   };
   ASSERT_EQ(std::size(want), kChapters.size());

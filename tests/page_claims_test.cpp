@@ -52,7 +52,7 @@ TEST(PageClaims, WordsAgreeWithThePicturesAndWithNature) {
       {"25", Wave(25), {"press it again for the click"}, {}},
       {"26", Wave(26), {"collapsed to zero", "In the other half of the runs"}, {}},
       // The counter run: only what the run shows, and its simplifications.
-      {"12", Wave(12), {"not at all"}, {"hardly ticks"}},
+      {"12", Wave(12), {"faster at some places than at others"}, {"hardly ticks", "not at all"}},
       {"13", Wave(13), {"ticks come at random, not evenly as here"}, {}},
       {"5", Wave(5), {"several wavelengths"}, {}},
       {"6", Wave(6), {"drawn closer than this set-up gives"}, {}},
@@ -67,7 +67,7 @@ TEST(PageClaims, WordsAgreeWithThePicturesAndWithNature) {
       {"P5", Of(mp::kP5), {"any right arrow key"}, {}},
       {"P8", Of(mp::kP8), {"further downstream"}, {"downstream in time"}},
       {"P9", Of(mp::kP9), {"1986", "single photons and two detectors", "one click only, never two"}, {}},
-      {"P14", Of(mp::kP14), {"drawn back before its own Pockels cell"}, {}},
+      {"P14", Of(mp::kP14), {"drawn back, before its own Pockels cell"}, {}},
       {"P17", Of(mp::kP17), {"\"quantum eraser\""}, {}},
       {"P18", Of(mp::kP18), {"Pockels", "Space draws the voltage as stripes"}, {"pockels"}},
       {"P21", Of(mp::kP21), {"great puzzle about the workings of the universe"}, {"misunderstanding"}},

@@ -74,7 +74,7 @@ Outcome Session::MysteryFromScratch() {
   ClearViewPort();
   Drawholes(apparatus.x1line, windows.yloc1);
   Apparatus& a = apparatus;
-  laser(paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+  laser(paths, a);
   return MysteryDemo(apparatus, windows, paths, pictures).Mystery();
 }
 
@@ -96,7 +96,7 @@ void Session::MainMenu() {
 void Session::Prepare() {
   Apparatus& a = apparatus;
   makewavearray(a.wavearray, a.amplitude);
-  laser(paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+  laser(paths, a);
   makephoton2(apparatus, windows, paths, pictures, false);
   makephoton(a.locphotx, a.locphoty, pictures);
   ClearDevice();

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, build and test on Debian 12. `make run` and `make test` install
 # missing Debian packages first (with sudo when not root).
 BUILD     ?= build

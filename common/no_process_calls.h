@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No process calls: force-included into every program library (see the
 // top-level CMakeLists.txt). Program code ends a run through Halt, writes
 // through the platform's console and draws no random numbers, so the calls

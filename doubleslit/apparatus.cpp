@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Double-slit apparatus, the module MAKEWAVU (see apparatus.h).
 #include "doubleslit/apparatus.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Double-slit apparatus, the module MAKEWAVU: the laser gun, the wall with two
 // holes, the wave table and the photon pictures, and the paths the photon
 // packets take from the holes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mystery with photons only. Pass 1: the short photon's halves meet in
 // phase on the plate. Pass 2: they arrive out of phase; the long photon's walk
 // follows and a counter is set up behind the plate. Pass 3: the long halves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packet walk: the long photon waits at the muzzle, slides into the wall, and
 // its two halves walk from the holes to the plate.
 #include "doubleslit/packet_walk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plate: the plate turn with its bands, and the photon-counter run (see plate.h).
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waves, the module makewav2 (see waves.h).
 #include "doubleslit/waves.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waves, the module makewav2: waves through the two holes (`makewave`), in
 // wave mode or with the photon counter (counter.h).
 #pragma once

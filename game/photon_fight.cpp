@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photon fight, the module packmany (see photon_fight.h).
 #include "game/photon_fight.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Session (see session.h) and the program's entry point.
 #include "shell/session.h"
 

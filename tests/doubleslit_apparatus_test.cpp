@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The double-slit apparatus and its tables: laser geometry and the module
 // values, the wall with its holes, the wave table, the photon packets and
 // their saved pictures, and the fixed curves of the hole waves.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program is written against platform/ only, and its folders depend one
 # way: every include between folders must be an edge of the table below. No
 # back-end or SDL headers, no runtime internals; exit, printf, rand and the

@@ -64,7 +64,8 @@ class PhotonFight : public mirror::Stage {
   // The user's detector with its top at `top` (reference rows).
   void UserDetector(int top) {
     usertop_ = top;
-    Rectangle(kUserLeft * sc_.maxxi, top * sc_.maxyi, kUserRight * sc_.maxxi, (top + kUserHeight) * sc_.maxyi);
+    Rectangle(kUserLeft * sc_.maxxi, top * sc_.maxyi, kUserRight * sc_.maxxi,
+              (top + kUserHeight) * sc_.maxyi);
   }
   // The top row of the user's detector after the pushes made so far.
   int UserTop() const { return kUserHome - (yourpos_ + kPush); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counter (see counter.h).
 #include "doubleslit/counter.h"
 

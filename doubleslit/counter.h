@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counter: the photon counter of the wave demonstration's counter mode
 // (`makecounter`, `Movethecounter`), part of the module makewav2.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave page texts: the double-slit page catalogue's data (see wave_page_texts.h).
 #include "doubleslit/wave_page_texts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave pages, the catalogue `wavetext` (see wave_pages.h).
 #include "doubleslit/wave_pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the photon game's pages, line by line, each with its window
 // and the blank fill of lines 1 to 20. A left page is 19 lines of at most 20
 // characters (line 1, which sets the measure, exactly 20), a bottom page 5

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shell pages: their texts and the page window they are shown in (see pages.h).
 #include "shell/pages.h"
 

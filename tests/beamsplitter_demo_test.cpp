@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delayed-choice demonstration run by its keys over the headless back
 // end: where the packets stand at each stage, the halt at the Pockels cell,
 // the plate's tip, turn and rings, the snapshots and the raised second cell,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mirror demonstration's pages: the lines quoted for each page, the
 // widths the two windows lay them out on, and that every text line is one
 // the writer draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moments: the key script formatter, the key journal (a live run's keys
 // replay to the same answers), the fast start and the chapter table.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mystery with photons only from the menu to the closing page: the pages
 // and their keys, the Q exits, the keys the waits ignore, the final wait
 // after a key typed ahead, the flicker, and a second run in one session.

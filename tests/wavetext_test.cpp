@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The double-slit page catalogue: the quoted lines, prompts and page marks of
 // every page, the width of the lines, and how wavetext places a page and its
 // prompt and clears the one before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output files (PNG, trace, transcript, screenshots), written as ordinary
 // command-line programs write them: the path is opened for writing and never
 // replaced, so a symlink is followed and stays a link, a device or FIFO is

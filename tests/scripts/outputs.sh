@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How qm-replay writes its outputs (--png, --trace, --transcript): as any
 # command-line program writes a file. A symlink is followed and stays a link,
 # a device or FIFO is written into, a hard link stays one file, a file the

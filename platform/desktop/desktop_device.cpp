@@ -265,6 +265,15 @@ struct DesktopState {
   int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
   std::vector<std::uint32_t> argb;
   std::string mark;  // the controls' state, for the title
+  // Where the run is, on the window for tools: "live K" or "waiting K",
+  // K the keys read live; empty until the run is live.
+  std::string state;
+  long live_keys = 0;
+
+  void set_state(const char* what) {
+    state = std::string(what) + " " + std::to_string(live_keys);
+    publish_window_state(window, state.c_str());
+  }
 
   std::optional<SDL_Event> waited;  // the event that ended a wait, not yet taken
 
@@ -324,6 +333,7 @@ struct DesktopState {
     // surface; its pixels must be in a layout FrameScaler writes.
     const char* driver = std::getenv("SDL_RENDER_DRIVER");
     use_surface = !gpu && !(driver && *driver) && packed_8bit(SDL_GetWindowPixelFormat(window));
+    if (!state.empty()) publish_window_state(window, state.c_str());
     if (use_surface) {
       SDL_StartTextInput();
       return true;
@@ -693,6 +703,7 @@ class DesktopDevice final : public LiveDevice {
   void wait(Wait how, std::int64_t us) override { s_->wait(how, us); }
   std::optional<DeviceInput> next_input() override { return s_->next_input(); }
   void waiting_for_key(bool on) override {
+    if (on) s_->set_state("waiting");
     // The key starts whatever comes next, perhaps with sound.
     if (!on) s_->speaker.resume();
   }
@@ -704,7 +715,11 @@ class DesktopDevice final : public LiveDevice {
 
   // F2 prints the moment and puts its script on the clipboard.
   void share_moment(const KeyJournal& journal, MomentCause cause) override {
-    if (cause != MomentCause::Asked) return;
+    if (cause == MomentCause::KeyRead) ++s_->live_keys;
+    if (cause != MomentCause::Asked) {
+      s_->set_state("live");
+      return;
+    }
     std::cout << moment_line(journal) << std::endl;
     SDL_SetClipboardText(journal.script().c_str());
   }

@@ -95,18 +95,6 @@ until_shows() {
   done
   return 1
 }
-# until_state STATE SECONDS: waits until the window says the run is in STATE
-# ("live K", "waiting K": K keys read live).
-state_of() { xprop -notype -id "$WIN" _QUANTAMIRAGE_STATE 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p'; }
-until_state() {
-  local i
-  for ((i = 0; i < $2 * 20; i++)); do
-    [ "$(state_of)" = "$1" ] && return 0
-    kill -0 "$PID" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
 # until_title TEXT SECONDS: waits until the window's title is TEXT.
 until_title() {
   local i

@@ -58,8 +58,8 @@ double SteadyS() {
 }
 
 // The desktop's live back end, on its window.
-struct DesktopBackend {
-  explicit DesktopBackend(const DesktopOptions& o, int speed = Pacer::kNormalSpeed)
+struct LiveDesktop {
+  explicit LiveDesktop(const DesktopOptions& o, int speed = Pacer::kNormalSpeed)
       : device(make_desktop_device(o)), live(*device, options(o, speed)) {}
   static LiveOptions options(const DesktopOptions& o, int speed) {
     LiveOptions l;
@@ -75,7 +75,7 @@ struct DesktopBackend {
 // presents and pumps events; the script's keys arrive at their times.
 class ScriptedDesktop : public Backend {
  public:
-  ScriptedDesktop(DesktopBackend& desktop, const std::string& keys, Adapter adapter)
+  ScriptedDesktop(LiveDesktop& desktop, const std::string& keys, Adapter adapter)
       : d_(desktop.live), keys_(parse_key_script(keys), adapter, 3600000, sink_) {}
 
   // When the first key wait is reached (the title screen drawn).
@@ -129,7 +129,7 @@ DesktopOptions Window() {
 }
 
 int Startup(std::int64_t launch_ns) {
-  DesktopBackend desktop(Window());
+  LiveDesktop desktop(Window());
   ScriptedDesktop b(desktop, "", Adapter::VGA);
   double present_s = 0;
   std::int64_t ready_ns = 0;
@@ -168,7 +168,7 @@ void PrintPaced(const std::string& name, double nominal_ms, double wall_ms) {
 // Delay loops inside the program's graphics mode: nominal time is the sum
 // of the delays and the drawing's charged cost.
 // At a speed other than x1 the nominal time is the virtual time over the speed.
-void DelayLoop(DesktopBackend& desktop, const std::string& name, const std::function<void()>& body, double speed = 1) {
+void DelayLoop(LiveDesktop& desktop, const std::string& name, const std::function<void()>& body, double speed = 1) {
   ScriptedDesktop b(desktop, "", Adapter::VGA);
   Runtime rt(b, {});
   double t0 = 0;
@@ -195,7 +195,7 @@ void DelaySequence() {
 }
 
 void Paced() {
-  DesktopBackend desktop(Window());
+  LiveDesktop desktop(Window());
   DelayLoop(desktop, "Delay(1) x 2000", [] {
     for (int i = 0; i < 2000; ++i) Delay(1);
   });
@@ -219,7 +219,7 @@ void Paced() {
 
 // F7 twice: every paced wait takes a quarter of its time.
 void PacedFast() {
-  DesktopBackend fast(Window(), 16);
+  LiveDesktop fast(Window(), 16);
   DelayLoop(fast, "at x4, the Delay(50), (500), (1000) sequence", DelaySequence, 4);
 }
 

@@ -391,13 +391,10 @@ struct DesktopState {
         y0 = 0;
         y1 = f.height;
       }
-      const std::size_t w = static_cast<std::size_t>(f.width);
       if (y1 > y0) {
-        const std::size_t first = static_cast<std::size_t>(y0) * w, count = static_cast<std::size_t>(y1 - y0) * w;
-        argb.resize(count);
         std::array<std::uint32_t, 16> lut;
         for (std::size_t i = 0; i < lut.size(); ++i) lut[i] = 0xFF000000u | f.rgb[i];
-        for (std::size_t i = 0; i < count; ++i) argb[i] = lut[f.pixels[first + i] & 15];
+        rows_as_pixels(f, y0, y1, lut, argb);
         const SDL_Rect rows{0, y0, f.width, y1 - y0};
         SDL_UpdateTexture(frame_tex, &rows, argb.data(), f.width * 4);
       }

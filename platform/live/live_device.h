@@ -7,6 +7,8 @@
 // A device ends the run by throwing Stop, like any back end.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +20,16 @@
 #include "platform/moments/key_journal.h"
 
 namespace qm {
+
+// The rows [y0, y1) of f as 32-bit pixels in `out`, each palette index
+// through `lut` (f.rgb in the device's own pixel layout).
+inline void rows_as_pixels(const Frame& f, int y0, int y1, const std::array<std::uint32_t, 16>& lut,
+                           std::vector<std::uint32_t>& out) {
+  const std::size_t w = static_cast<std::size_t>(f.width);
+  const std::size_t first = static_cast<std::size_t>(y0) * w, count = static_cast<std::size_t>(y1 - y0) * w;
+  out.resize(count);
+  for (std::size_t i = 0; i < count; ++i) out[i] = lut[f.pixels[first + i] & 15];
+}
 
 // One input from the device, in the live back end's terms.
 struct DeviceInput {

@@ -167,17 +167,14 @@ void WebDevice::close() {
 
 bool WebDevice::present(const Frame& f, int y0, int y1, bool) {
   if (!display_ || f.width <= 0 || f.height <= 0 || !f.pixels) return false;
-  const std::size_t w = static_cast<std::size_t>(f.width);
   if (y1 > y0) {
-    const std::size_t first = static_cast<std::size_t>(y0) * w, count = static_cast<std::size_t>(y1 - y0) * w;
-    rgba_.resize(count);
     // Canvas pixels are R, G, B, A bytes: little-endian 0xAABBGGRR.
     std::array<std::uint32_t, 16> lut;
     for (std::size_t i = 0; i < lut.size(); ++i) {
       const std::uint32_t c = f.rgb[i];
       lut[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     }
-    for (std::size_t i = 0; i < count; ++i) rgba_[i] = lut[f.pixels[first + i] & 15];
+    rows_as_pixels(f, y0, y1, lut, rgba_);
     qm_js_present(rgba_.data(), f.width, f.height, y0, y1);
   }
   return true;

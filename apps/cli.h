@@ -20,8 +20,10 @@
 
 #include "platform/backend.h"
 #include "platform/headless/key_script.h"
+#include "platform/moments/chapter_list.h"
 #include "platform/output/output_file.h"
 #include "platform/quoted.h"
+#include "shell/guide.h"
 
 namespace qm::cli {
 
@@ -46,6 +48,18 @@ inline Adapter parse_adapter(const std::string& s) {
   if (s == "herc") return Adapter::Herc;
   if (s == "none") return Adapter::None;
   throw UsageError{"unknown adapter " + quoted(s) + " (vga, ega, cga, herc or none)"};
+}
+
+// --chapter NAME: the chapter's key script. "list" prints every chapter's
+// line with its script indented below it, and is answered.
+inline std::string chapter_keys(const std::string& name) {
+  if (name == "list") {
+    std::cout << chapter_listing(kChapters);
+    throw Answered{};
+  }
+  const Chapter* c = find_chapter(kChapters, name);
+  if (!c) throw UsageError{"unknown chapter " + quoted(name) + " ('--chapter list' names them)"};
+  return std::string(c->keys);
 }
 
 // Walks the arguments; "--name=value" and "--name value" both give a value.

@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "  --adapter vga|ega|cga|herc|none  adapter that detection finds (default vga)\n"
     "  --keys TEXT          key script\n"
     "  --keys-file FILE     key script from a file (line breaks are ignored)\n"
+    "  --chapter NAME       the key script of a named moment ('--chapter list' names them)\n"
     "  --trace FILE         call trace ('-' is standard output)\n"
     "  --trace-ops LIST     comma-separated operations to trace (default: all but PutPixel)\n"
     "  --png FILE           the screen when the run stops, as a PNG image\n"
@@ -48,7 +49,7 @@ constexpr const char* kUsage =
     "{up} {down} {left} {right} {home} {end} {pgup} {pgdn} {ins} {del} {f1}..{f10};\n"
     "{NAME*N} repeats a named key; {wait N} makes the next key come N ms after the\n"
     "previous one was read.\n"
-    "An option given twice takes its last value; so do --keys and --keys-file.\n";
+    "An option given twice takes its last value; so do --keys, --keys-file and --chapter.\n";
 
 // The usage, with the script's limits from where they are set.
 std::string usage() {
@@ -119,6 +120,8 @@ Options parse_args(int argc, char** argv) {
       o.keys.set_text(a.value());
     } else if (arg == "--keys-file") {
       o.keys.read_file(a.value());
+    } else if (arg == "--chapter") {
+      o.keys.set_text(chapter_keys(a.value()));
     } else if (arg == "--trace") {
       o.trace = a.value();
     } else if (arg == "--trace-ops") {

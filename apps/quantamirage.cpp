@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "apps/cli.h"
+#include "apps/live_content.h"
 #include "platform/controls.h"
-#include "platform/desktop/desktop_backend.h"
-#include "platform/moments/chapters.h"
+#include "platform/desktop/desktop_device.h"
+#include "platform/live/live_backend.h"
 #include "platform/runtime.h"
 #include "shell/program.h"
 
@@ -44,6 +45,7 @@ constexpr const char* kUsage =
 
 struct Options {
   qm::DesktopOptions desktop;
+  qm::LiveOptions live;
   ScriptSource keys;
   std::optional<std::string> transcript;
 };
@@ -69,7 +71,7 @@ Options parse_args(int argc, char** argv) {
       std::cout << "quantamirage " << kVersion << '\n';
       throw Answered{};
     } else if (arg == "--adapter") {
-      o.desktop.adapter = parse_adapter(a.value());
+      o.live.adapter = parse_adapter(a.value());
     } else if (arg == "--fullscreen") {
       a.no_value();
       o.desktop.fullscreen = true;
@@ -77,12 +79,12 @@ Options parse_args(int argc, char** argv) {
       o.desktop.scale = parse_scale(a.value());
     } else if (arg == "--mute") {
       a.no_value();
-      o.desktop.mute = true;
+      o.desktop.mute = o.live.mute = true;
     } else if (arg == "--speed") {
       const std::string v = a.value();
       const std::optional<int> q = qm::parse_speed(v);
       if (!q) throw UsageError{"--speed needs 0.25, 0.5, 1, 2 or 4, not " + quoted(v)};
-      o.desktop.speed = *q;
+      o.live.speed = *q;
     } else if (arg == "--transcript") {
       o.transcript = a.value();
     } else if (arg == "--keys") {
@@ -90,17 +92,7 @@ Options parse_args(int argc, char** argv) {
     } else if (arg == "--keys-file") {
       o.keys.read_file(a.value());
     } else if (arg == "--chapter") {
-      const std::string name = a.value();
-      if (name == "list") {
-        // Each chapter's script too, to start from or to change.
-        const std::vector<std::string> lines = qm::chapter_lines(100);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-          std::cout << lines[i] << "\n    " << qm::kChapters[i].keys << '\n';
-        throw Answered{};
-      }
-      const qm::Chapter* c = qm::find_chapter(name);
-      if (!c) throw UsageError{"unknown chapter " + quoted(name) + " ('--chapter list' names them)"};
-      o.keys.set_text(std::string(c->keys));
+      o.keys.set_text(chapter_keys(a.value()));
     } else {
       a.unknown();
     }
@@ -113,7 +105,7 @@ int run(int argc, char** argv) {
   std::unique_ptr<Output> transcript;
   try {
     o = parse_args(argc, argv);
-    o.desktop.start_keys = o.keys.parse();
+    o.live.start_keys = o.keys.parse();
     check_outputs({{"--transcript", o.transcript}});
     transcript = std::make_unique<Output>(o.transcript);
     transcript->open();
@@ -126,8 +118,9 @@ int run(int argc, char** argv) {
 
   qm::RunResult r;
   {
-    qm::DesktopBackend backend(o.desktop);
-    backend.set_extra_help(qm::chapter_help("--chapter NAME", 74));
+    const std::unique_ptr<qm::LiveDevice> device = qm::make_desktop_device(o.desktop);
+    set_help(o.live, "--chapter NAME");
+    qm::LiveBackend backend(*device, std::move(o.live));
     qm::RunOptions options;
     options.transcript = transcript->stream();
     qm::Runtime rt(backend, options);

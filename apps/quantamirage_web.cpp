@@ -5,11 +5,14 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-#include "platform/moments/chapters.h"
+#include "apps/live_content.h"
+#include "platform/live/live_backend.h"
 #include "platform/runtime.h"
-#include "platform/web/web_backend.h"
+#include "platform/web/web_device.h"
 #include "platform/web/web_moments.h"
+#include "shell/guide.h"
 #include "shell/program.h"
 
 namespace {
@@ -27,11 +30,13 @@ qm::Adapter page_adapter() {
 
 int main() {
   try {
-    qm::WebOptions web;
+    qm::LiveOptions web;
     web.adapter = page_adapter();
-    qm::web_page_chapters();
+    web.mute = qm::web_page_muted();
+    qm::set_help(web, "from the list under the screen");
+    qm::web_page_chapters(qm::kChapters);
     try {
-      web.start_keys = qm::web_page_start_keys();
+      web.start_keys = qm::web_page_start_keys(qm::kChapters);
     } catch (const qm::KeyScriptError& e) {
       qm::web_page_ended(2, "The address's key script, character " + std::to_string(e.offset() + 1) + ": " + e.what());
       return 2;
@@ -45,8 +50,8 @@ int main() {
     text.attach(options);
     qm::RunResult r;
     {
-      qm::WebBackend backend(web);
-      backend.set_extra_help(qm::chapter_help("from the list under the screen", 74));
+      qm::WebDevice device;
+      qm::LiveBackend backend(device, std::move(web));
       qm::Runtime rt(backend, options);
       r = rt.run(qm::QuantaMirage);
     }

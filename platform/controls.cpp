@@ -73,25 +73,22 @@ std::string Controls::mark() const {
 }
 
 std::vector<std::string> Controls::help_lines(bool screenshots) const {
-  std::vector<std::string> lines = {
-      "KEYS",
-      "",
-      "The program",
-      "  Enter, Space      go on to the next page or step",
-      "  Right arrow       push an animation on",
-      "  Up arrow          the steps a page asks for (catching the photon)",
-      "  R                 repeat, or go on where a page says so",
-      "  Q                 leave a demonstration; in the main menu, end",
-      "  A B C, 1 to 4     choose a menu entry",
-      "",
-      "Around the program",
-      "  F1                this help",
-      "  F2                take the moment: a key script that replays to here",
-      "  F5 or Pause       pause and resume",
-      "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1",
-      "  F9                sound off and on",
-      "  F11, Alt+Enter    full screen on and off",
-  };
+  std::vector<std::string> lines = {"KEYS", ""};
+  if (!program_help_.empty()) {
+    lines.push_back("The program");
+    lines.insert(lines.end(), program_help_.begin(), program_help_.end());
+    lines.push_back("");
+  }
+  for (const char* line : {
+           "Around the program",
+           "  F1                this help",
+           "  F2                take the moment: a key script that replays to here",
+           "  F5 or Pause       pause and resume",
+           "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1",
+           "  F9                sound off and on",
+           "  F11, Alt+Enter    full screen on and off",
+       })
+    lines.emplace_back(line);
   if (screenshots) lines.push_back("  F12               save a screenshot");
   if (!extra_help_.empty()) {
     lines.push_back("");

@@ -57,9 +57,12 @@ class Controls {
   // "" at x1 and running; else " - PAUSED", " - x2", " - PAUSED - x1/2".
   std::string mark() const;
 
-  // Lines the back end adds to the help panel after the keys (a chapter
-  // list, for example).
-  void set_extra_help(std::vector<std::string> lines) { extra_help_ = std::move(lines); }
+  // The help panel's sections that the program and its front end give: the
+  // program's own keys, and lines after the controls (a chapter list).
+  void set_help(std::vector<std::string> program_keys, std::vector<std::string> extra) {
+    program_help_ = std::move(program_keys);
+    extra_help_ = std::move(extra);
+  }
   // The help panel's lines; `screenshots`: F12 saves one here.
   std::vector<std::string> help_lines(bool screenshots) const;
 
@@ -71,6 +74,7 @@ class Controls {
   bool help_ = false;
   bool muted_ = false;
   bool changed_ = true;
+  std::vector<std::string> program_help_;
   std::vector<std::string> extra_help_;
 };
 

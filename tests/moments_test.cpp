@@ -11,7 +11,8 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
-#include "platform/moments/chapters.h"
+#include "platform/moments/chapter_list.h"
+#include "shell/guide.h"
 #include "platform/moments/fast_forward.h"
 #include "platform/moments/key_journal.h"
 #include "platform/moments/screen_text.h"
@@ -240,7 +241,7 @@ TEST(Chapters, EachRunsToItsPage) {
     SCOPED_TRACE(std::string(c.name));
     EXPECT_EQ(c.name, want[i].name);
     EXPECT_TRUE(names.insert(c.name).second) << "two chapters of one name";
-    EXPECT_EQ(find_chapter(c.name), &c);
+    EXPECT_EQ(find_chapter(kChapters, c.name), &c);
     for (const Adapter a : {Adapter::VGA, Adapter::EGA, Adapter::CGA}) {
       test::Rig rig(std::string(c.keys), a);
       const RunResult r = rig.run(QuantaMirage);
@@ -252,11 +253,11 @@ TEST(Chapters, EachRunsToItsPage) {
       EXPECT_NE(last.find(want[i].line), std::string::npos) << last;
     }
   }
-  EXPECT_EQ(find_chapter("nowhere"), nullptr);
+  EXPECT_EQ(find_chapter(kChapters, "nowhere"), nullptr);
 }
 
 TEST(Chapters, HelpLinesFitTheirWidth) {
-  const std::vector<std::string> lines = chapter_lines(40);
+  const std::vector<std::string> lines = chapter_lines(kChapters, 40);
   ASSERT_EQ(lines.size(), kChapters.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_LE(lines[i].size(), 40u);
@@ -264,7 +265,7 @@ TEST(Chapters, HelpLinesFitTheirWidth) {
   }
   // The help panel's block: a heading that says how to start, then each
   // chapter indented, all within the panel's width.
-  const std::vector<std::string> help = chapter_help("--chapter NAME", 40);
+  const std::vector<std::string> help = chapter_help(kChapters, "--chapter NAME", 40);
   ASSERT_EQ(help.size(), kChapters.size() + 1);
   EXPECT_NE(help[0].find("--chapter NAME"), std::string::npos);
   for (std::size_t i = 1; i < help.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "platform/controls.h"
 #include "platform/desktop/frame_scaler.h"
 #include "platform/pacer.h"
+#include "shell/guide.h"
 
 namespace qm {
 namespace {
@@ -196,6 +197,7 @@ TEST(Controls, AnyOtherKeyClosesTheHelpPanelAndIsNotPassedOn) {
 TEST(Controls, HelpLinesNameTheKeysAndTakeExtraLines) {
   Pacer p;
   Controls c(p, Pacer::kNormalSpeed, false);
+  c.set_help({kHelpKeys.begin(), kHelpKeys.end()}, {});
   const auto has = [](const std::vector<std::string>& lines, const std::string& what) {
     for (const std::string& l : lines)
       if (l.find(what) != std::string::npos) return true;
@@ -205,7 +207,7 @@ TEST(Controls, HelpLinesNameTheKeysAndTakeExtraLines) {
     EXPECT_TRUE(has(c.help_lines(false), key)) << key;
   EXPECT_FALSE(has(c.help_lines(false), "F12"));
   EXPECT_TRUE(has(c.help_lines(true), "F12"));
-  c.set_extra_help({"Chapters", "  waves"});
+  c.set_help({kHelpKeys.begin(), kHelpKeys.end()}, {"Chapters", "  waves"});
   EXPECT_TRUE(has(c.help_lines(false), "  waves"));
   for (const std::string& l : c.help_lines(true)) EXPECT_LE(l.size(), 72u) << l;  // fits the panel
 }

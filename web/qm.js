@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's side of the web back end (platform/web/web_backend.cpp): the
+// The page's side of the web device (platform/web/web_device.cpp): the
 // screen in a canvas as large as the window allows, the keyboard and the
 // on-screen keys as ReadKey codes, the controls (pause, speed, sound, help:
-// their state is the back end's), the speaker as a Web Audio square wave and
+// their state is the live back end's), the speaker as a Web Audio square wave and
 // full screen.
 // Properties shared with the compiled program are quoted (Module['qm...']).
 'use strict';

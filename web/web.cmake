@@ -14,7 +14,7 @@ target_link_options(qm_platform PUBLIC -fexceptions)
 
 set(QM_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
-file(GLOB QM_WEB_SRC CONFIGURE_DEPENDS platform/web/*.cpp platform/moments/*.cpp platform/headless/*.cpp)
+file(GLOB QM_WEB_SRC CONFIGURE_DEPENDS platform/web/*.cpp platform/live/*.cpp platform/moments/*.cpp platform/headless/*.cpp)
 add_executable(quantamirage_web apps/quantamirage_web.cpp ${QM_WEB_SRC})
 target_link_libraries(quantamirage_web PRIVATE qm_program)
 target_link_options(quantamirage_web PRIVATE

@@ -35,10 +35,11 @@
 #include <vector>
 
 #include "platform/crt.h"
-#include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/desktop_device.h"
 #include "platform/graph.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
+#include "platform/live/live_backend.h"
 #include "platform/runtime.h"
 #include "shell/program.h"
 #include "tests/campaign/tour.h"
@@ -57,12 +58,26 @@ double SteadyS() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The desktop's live back end, on its window.
+struct LiveDesktop {
+  explicit LiveDesktop(const DesktopOptions& o, int speed = Pacer::kNormalSpeed)
+      : device(make_desktop_device(o)), live(*device, options(o, speed)) {}
+  static LiveOptions options(const DesktopOptions& o, int speed) {
+    LiveOptions l;
+    l.speed = speed;
+    l.mute = o.mute;
+    return l;
+  }
+  std::unique_ptr<LiveDevice> device;
+  LiveBackend live;
+};
+
 // The desktop back end with the keys of a script: the desktop paces,
 // presents and pumps events; the script's keys arrive at their times.
 class ScriptedDesktop : public Backend {
  public:
-  ScriptedDesktop(DesktopBackend& desktop, const std::string& keys, Adapter adapter)
-      : d_(desktop), keys_(parse_key_script(keys), adapter, 3600000, sink_) {}
+  ScriptedDesktop(LiveDesktop& desktop, const std::string& keys, Adapter adapter)
+      : d_(desktop.live), keys_(parse_key_script(keys), adapter, 3600000, sink_) {}
 
   // When the first key wait is reached (the title screen drawn).
   std::function<void(const Frame&, std::int64_t)> on_first_key;
@@ -99,10 +114,10 @@ class ScriptedDesktop : public Backend {
   void speaker(int hz) override { d_.speaker(hz); }
   void write_stdout(std::string_view line) override { d_.write_stdout(line); }
 
-  DesktopBackend& desktop() { return d_; }
+  LiveBackend& desktop() { return d_; }
 
  private:
-  DesktopBackend& d_;
+  LiveBackend& d_;
   std::ostringstream sink_;
   HeadlessBackend keys_;
 };
@@ -115,7 +130,7 @@ DesktopOptions Window() {
 }
 
 int Startup(std::int64_t launch_ns) {
-  DesktopBackend desktop(Window());
+  LiveDesktop desktop(Window());
   ScriptedDesktop b(desktop, "", Adapter::VGA);
   double present_s = 0;
   std::int64_t ready_ns = 0;
@@ -124,7 +139,7 @@ int Startup(std::int64_t launch_ns) {
     // The back end presents at its next frame tick; time one present.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const double t0 = SteadyS();
-    desktop.sync(f, now);
+    desktop.live.sync(f, now);
     present_s = SteadyS() - t0;
     throw Stop{Stop::Closed};
   };
@@ -154,7 +169,7 @@ void PrintPaced(const std::string& name, double nominal_ms, double wall_ms) {
 // Delay loops inside the program's graphics mode: nominal time is the sum
 // of the delays and the drawing's charged cost.
 // At a speed other than x1 the nominal time is the virtual time over the speed.
-void DelayLoop(DesktopBackend& desktop, const std::string& name, const std::function<void()>& body, double speed = 1) {
+void DelayLoop(LiveDesktop& desktop, const std::string& name, const std::function<void()>& body, double speed = 1) {
   ScriptedDesktop b(desktop, "", Adapter::VGA);
   Runtime rt(b, {});
   double t0 = 0;
@@ -181,7 +196,7 @@ void DelaySequence() {
 }
 
 void Paced() {
-  DesktopBackend desktop(Window());
+  LiveDesktop desktop(Window());
   DelayLoop(desktop, "Delay(1) x 2000", [] {
     for (int i = 0; i < 2000; ++i) Delay(1);
   });
@@ -205,9 +220,7 @@ void Paced() {
 
 // F7 twice: every paced wait takes a quarter of its time.
 void PacedFast() {
-  DesktopOptions o = Window();
-  o.speed = 16;
-  DesktopBackend fast(o);
+  LiveDesktop fast(Window(), 16);
   DelayLoop(fast, "at x4, the Delay(50), (500), (1000) sequence", DelaySequence, 4);
 }
 

@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <dlfcn.h>
+
+#include <cstring>
 
 namespace qm {
 
@@ -14,6 +17,9 @@ namespace {
 using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
 using UnmapWindow = int (*)(Display*, Window);
 using Sync = int (*)(Display*, Bool);
+using InternAtom = Atom (*)(Display*, const char*, Bool);
+using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+using Flush = int (*)(Display*);
 
 // The handler that was in place before: Xlib's default.
 XErrorHandler g_previous = nullptr;
@@ -56,6 +62,21 @@ void unmap_before_destroy(SDL_Window* window) {
   if (!unmap || !sync) return;
   unmap(info.info.x11.display, info.info.x11.window);
   sync(info.info.x11.display, False);
+}
+
+void publish_window_state(SDL_Window* window, const char* state) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  const auto intern = loaded_x11<InternAtom>("XInternAtom");
+  const auto change = loaded_x11<ChangeProperty>("XChangeProperty");
+  const auto flush = loaded_x11<Flush>("XFlush");
+  if (!intern || !change || !flush) return;
+  Display* d = info.info.x11.display;
+  const Atom name = intern(d, "_QUANTAMIRAGE_STATE", False);
+  change(d, info.info.x11.window, name, XA_STRING, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(state),
+         static_cast<int>(std::strlen(state)));
+  flush(d);
 }
 
 }  // namespace qm

@@ -22,4 +22,10 @@ void ignore_late_wakeup_errors();
 // unmapped window skips both. Does nothing for other video drivers.
 void unmap_before_destroy(SDL_Window* window);
 
+// Sets the window's property _QUANTAMIRAGE_STATE (a string) to `state`:
+// where the run is, for tools that watch the window (a test waits for the
+// program to wait for a key, instead of guessing by the clock). Does
+// nothing for other video drivers.
+void publish_window_state(SDL_Window* window, const char* state);
+
 }  // namespace qm

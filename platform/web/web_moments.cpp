@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/moments/chapters.h"
+#include "platform/moments/chapter_list.h"
 
 // The page's functions (web/qm-moments.js): Module["qmPageText"](text),
 // Module["qmLabel"](label), Module["qmChapter"](name, description, keys), and the
@@ -62,18 +62,18 @@ std::string hash_value(const char* name) {
 
 }  // namespace
 
-void web_page_chapters() {
-  for (const Chapter& c : kChapters) {
+void web_page_chapters(std::span<const Chapter> chapters) {
+  for (const Chapter& c : chapters) {
     qm_js_chapter(std::string(c.name).c_str(), std::string(c.description).c_str(), std::string(c.keys).c_str());
   }
 }
 
-KeyScript web_page_start_keys() {
+KeyScript web_page_start_keys(std::span<const Chapter> chapters) {
   const std::string keys = hash_value("keys");
   if (!keys.empty()) return parse_key_script(keys);
   const std::string chapter = hash_value("chapter");
   if (chapter.empty()) return {};
-  const Chapter* c = find_chapter(chapter);
+  const Chapter* c = find_chapter(chapters, chapter);
   if (!c) throw std::invalid_argument("unknown chapter \"" + chapter + "\"");
   return parse_key_script(c->keys);
 }

@@ -4,8 +4,10 @@
 // link, the chapter list, and the text and label for screen readers.
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "platform/chapter.h"
 #include "platform/headless/key_script.h"
 #include "platform/moments/screen_text.h"
 #include "platform/runtime.h"
@@ -13,12 +15,13 @@
 namespace qm {
 
 // The start script the page address asks for: #keys=SCRIPT (URL-encoded) or
-// #chapter=NAME; empty when it asks for none. Throws KeyScriptError for a
-// bad script and std::invalid_argument for an unknown chapter.
-KeyScript web_page_start_keys();
+// #chapter=NAME, one of `chapters`; empty when it asks for none. Throws
+// KeyScriptError for a bad script and std::invalid_argument for an unknown
+// chapter.
+KeyScript web_page_start_keys(std::span<const Chapter> chapters);
 
-// Gives the page the chapter table, for its list.
-void web_page_chapters();
+// Gives the page the program's chapters, for its list.
+void web_page_chapters(std::span<const Chapter> chapters);
 
 // The keys read so far, for the page's moment link (F2).
 void web_page_moment(const std::string& script);

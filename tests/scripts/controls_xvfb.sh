@@ -4,9 +4,11 @@
 # X server with real key events: F5 freezes the picture in the middle of an
 # animation and the run goes on after it; F1's help panel closes with a key
 # that the program never sees; a --scale larger than the screen is cut to it,
-# and a window larger than a small screen is put on it.
+# and a window larger than a small screen is put on it. The runs reach their
+# points by the fast start (--keys) and the state the window publishes
+# (_QUANTAMIRAGE_STATE), never by the clock.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool import compare convert
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool xprop import compare convert
 
 if [ "${1:-}" = --small-screen ]; then
   # A window larger than the screen is put on it, not centred off its edges.
@@ -109,31 +111,30 @@ until_title() {
 "$REPLAY" --keys '{enter}{enter}a1{enter}{enter}{right}' --png grown.png 2>/dev/null
 
 # ---- pause: the picture stands still, then the run goes on ----
-if start --scale 1; then
-  until_shows title.png 20 || fail "the title screen never showed"
-  # The laser beam's growth takes 2.7 s of the program's time.
-  xdotool key --delay 100 Return Return a 1 Return Return
-  sleep 0.5
-  xdotool key Right
-  sleep 0.3
+# Live from the Right that starts the laser beam's growth (2.7 s of the
+# program's time, at x1/4 nearly 11 s), paused as soon as the run is live.
+if start --scale 1 --speed 0.25 --keys '{enter}{enter}a1{enter}{enter}{right}'; then
+  until_state "live 0" 120 || fail "the run never went live after its start script ($(state_of))"
   xdotool key F5
-  until_title "QUANTAMIRAGE - PAUSED" 10 || fail "F5: the title never said PAUSED ($(xdotool getwindowname "$WIN"))"
+  until_title "QUANTAMIRAGE - PAUSED - x1/4" 10 || fail "F5: the title never said PAUSED ($(xdotool getwindowname "$WIN"))"
   shot paused1.png
+  # Whatever the machine's pace, nothing may change while paused.
   sleep 1
   shot paused2.png
   same paused1.png paused2.png || fail "paused, the picture changed within a second"
   same paused1.png grown.png && fail "paused after the animation's end, not in it"
   # Keys typed while paused wait; the speed shows in the title.
   xdotool key F7
-  until_title "QUANTAMIRAGE - PAUSED - x2" 10 || fail "F7: the title is $(xdotool getwindowname "$WIN")"
+  until_title "QUANTAMIRAGE - PAUSED - x1/2" 10 || fail "F7: the title is $(xdotool getwindowname "$WIN")"
   xdotool key F8 F5
   until_title "QUANTAMIRAGE" 10 || fail "F8 F5: the title is $(xdotool getwindowname "$WIN")"
-  until_shows grown.png 20 || fail "resumed, the animation never reached its end"
+  until_shows grown.png 60 || fail "resumed, the animation never reached its end"
   finish
 fi
 
 # ---- help: any key closes the panel, and the program does not see it ----
 if start --scale 1; then
+  until_state "waiting 0" 60 || fail "the program never waited at the title screen ($(state_of))"
   until_shows title.png 20 || fail "the title screen never showed"
   xdotool key F1
   for ((i = 0; i < 100; i++)); do
@@ -144,9 +145,7 @@ if start --scale 1; then
   same help.png title.png && fail "F1 showed no help panel"
   xdotool key Return
   until_shows title.png 10 || fail "Enter did not close the help panel"
-  sleep 1
-  shot after.png
-  same after.png title.png || fail "the Enter that closed the help panel reached the program"
+  [ "$(state_of)" = "waiting 0" ] || fail "the Enter that closed the help panel reached the program ($(state_of))"
   # A letter too: the program would end at a Q on the title screen.
   xdotool key F1
   for ((i = 0; i < 100; i++)); do
@@ -156,11 +155,11 @@ if start --scale 1; then
   done
   xdotool key q
   until_shows title.png 10 || fail "Q did not close the help panel"
-  sleep 1
-  kill -0 "$PID" 2>/dev/null || fail "the Q that closed the help panel reached the program: it ended"
+  [ "$(state_of)" = "waiting 0" ] || fail "the Q that closed the help panel reached the program ($(state_of))"
   # The next Enter is the program's.
   xdotool key Return
-  until_shows intro.png 10 || fail "after the help panel the program does not read keys"
+  until_state "waiting 1" 60 || fail "after the help panel the program does not read keys ($(state_of))"
+  until_shows intro.png 10 || fail "after the help panel the Enter did not lead on"
   finish
 fi
 

@@ -3,9 +3,10 @@
 # The desktop program under a virtual X server, driven by real key events:
 # its F12 screenshots and its window against qm-replay with the same keys, the
 # 4:3 shape of the 200- and 350-line modes, pacing, closing, signals, and the
-# run without a display.
+# run without a display. Each key is typed once the program waits for it (the
+# state its window publishes); the bounds on waits are for a hung program only.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool import compare convert
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool xprop import compare convert
 
 desktop_scratch
 
@@ -52,7 +53,7 @@ if [ "${1:-}" != --in-x ]; then
   pid=$!
   PIDS+=("$pid")
   exec 3>"$TMP/stdin"
-  for ((i = 0; i < 400; i++)); do grep -q GRAPHRESULT "$TMP/sig.out" && break; sleep 0.05; done
+  for ((i = 0; i < 2400; i++)); do grep -q GRAPHRESULT "$TMP/sig.out" && break; sleep 0.05; done
   kill -TERM "$pid"
   wait_exit "$pid" 10
   exec 3>&-
@@ -160,7 +161,7 @@ f12() {
   before=$(ls quantamirage-*.png 2>/dev/null | wc -l)
   xdotool key F12
   # A screenshot gets its name only once it is complete.
-  for ((i = 0; i < 400; i++)); do
+  for ((i = 0; i < 1200; i++)); do
     after=$(ls quantamirage-*.png 2>/dev/null | wc -l)
     [ "$after" -gt "$before" ] && break
     sleep 0.05
@@ -173,11 +174,11 @@ f12() {
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 
 # reach NAME WANT: F12 until the screenshot equals WANT (the program gets
-# there in its own time); fails after 20 s. Sets took_ms from the call.
+# there in its own time); fails after 120 s. Sets took_ms from the call.
 reach() {
   local name=$1 want=$2 t0 deadline
   t0=$(date +%s%N)
-  deadline=$((t0 + 20000000000))
+  deadline=$((t0 + 120000000000))
   while :; do
     if f12 "$TMP/shot.png" && same "$TMP/shot.png" "$want"; then
       took_ms=$((($(date +%s%N) - t0) / 1000000))
@@ -214,14 +215,23 @@ if start --scale 1 --transcript transcript.txt; then
   [ "$WW" = 640 ] && [ "$WH" = 480 ] || fail "VGA at scale 1: window ${WW}x${WH}, expected 640x480"
   script=
   prev_ms=0
+  read_codes=0
   for step in "${STEPS[@]}"; do
     IFS='|' read -r keys step_script paced <<<"$step"
     script+=$step_script
     name="after '${keys:-start}'"
     replay_png "$TMP/want.png" --keys "$script"
     want_ms=$(replay_ms --keys "$script")
-    # shellcheck disable=SC2086
-    [ -n "$keys" ] && xdotool key --delay 40 $keys
+    until_state "waiting $read_codes" 120 || fail "$name: the program never waited for a key ($(state_of))"
+    # Each key the program reads once it waits for it; an extended key is
+    # two codes, and F11 is the window's.
+    for key in $keys; do
+      case $key in
+        F11) xdotool key "$key" ;;
+        Right | KP_Right) until_state "waiting $read_codes" 120 && xdotool key "$key" && read_codes=$((read_codes + 2)) ;;
+        *) until_state "waiting $read_codes" 120 && xdotool key "$key" && read_codes=$((read_codes + 1)) ;;
+      esac
+    done
     reach "$name" "$TMP/want.png" || break
     window_png "$TMP/window.png"
     same "$TMP/window.png" "$TMP/want.png" || fail "$name: the window does not show the replayed screen"
@@ -235,13 +245,13 @@ if start --scale 1 --transcript transcript.txt; then
     prev_ms=$want_ms
   done
 
-  # Screenshots never replace a file: claim the names of the next seconds.
-  for ((s = 0; s < 4; s++)); do
+  # Screenshots never replace a file: claim the names of the next two minutes.
+  for ((s = 0; s < 120; s++)); do
     n=quantamirage-$(date -d "+$s seconds" +%Y%m%d-%H%M%S).png
     echo keep >"$n"
   done
   xdotool key F12
-  for ((i = 0; i < 400; i++)); do ls quantamirage-*-1.png >/dev/null 2>&1 && break; sleep 0.05; done
+  for ((i = 0; i < 1200; i++)); do ls quantamirage-*-1.png >/dev/null 2>&1 && break; sleep 0.05; done
   ls quantamirage-*-1.png >/dev/null 2>&1 || fail "F12 with its name taken: no quantamirage-...-1.png ($(ls))"
   for n in quantamirage-*.png; do
     case $n in *-1.png) same "$n" "$TMP/want.png" || fail "$n is not the screen" ;; *) [ "$(cat "$n")" = keep ] || fail "F12 replaced $n" ;; esac
@@ -278,22 +288,14 @@ done
 
 # ---- ending the run ----
 # SIGINT in the middle of an animation (with job control, so that the
-# background job does not ignore it), once the animation has begun.
+# background job does not ignore it): live from the Right that starts the
+# laser beam's growth (2.7 s).
 set -m
-start --scale 1
+start --scale 1 --keys '{enter}{enter}a1{enter}{enter}{right}'
 started=$?
 set +m
 if [ "$started" -eq 0 ]; then
-  replay_png "$TMP/before.png" --keys '{enter}{enter}a1{enter}{enter}'
-  xdotool key --delay 40 Return Return a 1 Return Return
-  if reach "before the animation" "$TMP/before.png"; then
-    xdotool key Right
-    for ((i = 0; i < 100; i++)); do
-      f12 "$TMP/moving.png" && ! same "$TMP/moving.png" "$TMP/before.png" && break
-      sleep 0.1
-    done
-    same "$TMP/moving.png" "$TMP/before.png" && fail "SIGINT during an animation: the animation never began"
-  fi
+  until_state "live 0" 120 || fail "SIGINT during an animation: the run never went live ($(state_of))"
   kill -INT "$PID"
   wait_exit "$PID" 10
   [ "$rc" -eq 0 ] || fail "SIGINT during an animation: exit $rc, expected 0 at once"
@@ -303,8 +305,8 @@ fi
 # the transcript holds every page drawn.
 if start --scale 1 --transcript hup.txt; then
   replay_png "$TMP/want.png" --keys '{enter}'
-  xdotool key Return
-  if reach "before SIGHUP" "$TMP/want.png"; then
+  until_state "waiting 0" 120 && xdotool key Return
+  if until_state "waiting 1" 120 && reach "before SIGHUP" "$TMP/want.png"; then
     kill -HUP "$PID"
     wait_exit "$PID" 10
     [ "$rc" -eq 0 ] || fail "SIGHUP at a key wait: exit $rc, expected 0"

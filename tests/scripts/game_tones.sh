@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The falling tone of the photon game's catch animation, as the desktop
 # program plays it: under a virtual X server, with SDL's disk audio driver
-# recording the speaker, real key events take the difficult fight to a heat
-# the user wins; after its scores one more key starts the catch animation.
+# recording the speaker, the fast start (--keys) takes the difficult fight to
+# a heat the user wins, exactly as the replay; once the program waits at its
+# scores (the state its window publishes), one real key starts the catch
+# animation.
 # The recording must hold a tone falling from about 995 to 525 Hz over about
 # a second, then, half a second later, five short 600 Hz clicks.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool compare python3
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool xprop compare python3
 
 if [ "${1:-}" != --in-x ]; then
   xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --in-x
@@ -37,7 +39,7 @@ SCRIPT='{enter}{enter}b{enter}22{space}{up*11}'
 "$REPLAY" --keys "$SCRIPT" --png scores1.png 2>/dev/null || fail "replay to the first scores"
 "$REPLAY" --keys "$SCRIPT{wait 8000}x" --png scores2.png 2>/dev/null || fail "replay to the second scores"
 
-"$BIN" --scale 1 >out 2>err &
+"$BIN" --scale 1 --keys "$SCRIPT" >out 2>err &
 PID=$!
 WIN=
 for ((i = 0; i < 1200; i++)); do
@@ -50,13 +52,13 @@ done
 xdotool windowfocus --sync "$WIN" 2>/dev/null
 grep -q 'no audio device' err && fail "the disk audio driver did not open: $(cat err)"
 
-# reach WANT: F12 until the screenshot equals WANT; fails after 30 s.
+# reach WANT: F12 until the screenshot equals WANT; fails after 120 s.
 reach() {
-  local want=$1 deadline=$((SECONDS + 30)) n shot
+  local want=$1 deadline=$((SECONDS + 120)) n shot
   while [ "$SECONDS" -lt "$deadline" ]; do
     n=$(ls quantamirage-*.png 2>/dev/null | wc -l)
     xdotool key F12
-    for ((i = 0; i < 100; i++)); do
+    for ((i = 0; i < 1200; i++)); do
       [ "$(ls quantamirage-*.png 2>/dev/null | wc -l)" -gt "$n" ] && break
       sleep 0.05
     done
@@ -71,12 +73,13 @@ reach() {
   fail "the screen never showed $want"
 }
 
-xdotool key --delay 40 Return Return b Return 2 2 space Up Up Up Up Up Up Up Up Up Up Up
+until_state "waiting 0" 120 || fail "the program never waited at the first scores ($(state_of))"
 reach scores1.png
 xdotool key x
+until_state "waiting 1" 120 || fail "the program never waited at the second scores ($(state_of))"
 reach scores2.png
 kill -TERM "$PID"
-for ((i = 0; i < 100; i++)); do kill -0 "$PID" 2>/dev/null || break; sleep 0.05; done
+for ((i = 0; i < 1200; i++)); do kill -0 "$PID" 2>/dev/null || break; sleep 0.05; done
 wait "$PID"
 rc=$?
 PID=

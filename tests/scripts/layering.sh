@@ -128,4 +128,15 @@ if [ -n "$sdl_headers" ]; then
   status=1
 fi
 
+# The program's content is the program's: platform/ includes none of its
+# folders and holds no key script of its menus (its chapters and help lines
+# come from shell/ through the front ends).
+program_in_platform=$(grep -rnE '#include\s*"(common|doubleslit|beamsplitter|game|shell)/|\{enter\}\{enter\}' platform \
+  --include='*.h' --include='*.cpp' || true)
+if [ -n "$program_in_platform" ]; then
+  echo "platform/ knows the program's folders or menu keys:"
+  echo "$program_in_platform"
+  status=1
+fi
+
 exit $status

@@ -5,7 +5,7 @@
 # arrive during animations and KeyPressed polls included), and an F2 moment
 # taken after live keys replays to the screen shown.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool compare
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool xprop compare
 
 desktop_scratch
 
@@ -100,7 +100,7 @@ f12() {
   local i shot
   rm -f quantamirage-*.png
   xdotool key F12
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < 1200; i++)); do
     shot=$(ls quantamirage-*.png 2>/dev/null | head -1)
     [ -n "$shot" ] && break
     sleep 0.05
@@ -110,11 +110,11 @@ f12() {
 
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 
-# reach NAME WANT: F12 until the screenshot equals WANT; fails after 30 s.
+# reach NAME WANT: F12 until the screenshot equals WANT; fails after 120 s.
 reach() {
   local name=$1 want=$2 t0 deadline
   t0=$(date +%s%N)
-  deadline=$((t0 + 30000000000))
+  deadline=$((t0 + 120000000000))
   while :; do
     if f12 shot.png && same shot.png "$want"; then
       took_ms=$((($(date +%s%N) - t0) / 1000000))
@@ -169,7 +169,7 @@ if start --keys "$catch{enter}{up}{wait 99999999999}{space}"; then
   for ((i = 0; i < 3000; i++)); do grep -q 'going on live' err && break; sleep 0.1; done
   grep -q 'past an hour' err || fail "a script past the limit: no word of it on stderr ($(cat err))"
   xdotool key F2
-  for ((i = 0; i < 100; i++)); do grep -q '^moment: ' out && break; sleep 0.05; done
+  for ((i = 0; i < 1200; i++)); do grep -q '^moment: ' out && break; sleep 0.05; done
   moment=$(sed -n 's/^moment: //p' out | tail -1)
   k_want=$("$REPLAY" --keys "$catch{enter}{up}" 2>&1 >/dev/null | sed -n 's/.* after \([0-9]*\) keys.*/\1/p')
   k_got=$("$REPLAY" --keys "$moment" 2>&1 >/dev/null | sed -n 's/.* after \([0-9]*\) keys.*/\1/p')
@@ -180,23 +180,20 @@ fi
 # ---- F2 after live keys ----
 # From the page that asks for the counter, live: the counter's moves, the
 # catch, and a key that stops the flicker of the halves (a KeyPressed loop),
-# each at its own moment; then F2 at the wait that follows.
+# each typed once the program is at the point for it (the state its window
+# publishes: "waiting K" in a key read, "live K" in the flicker, K the key
+# codes read live); then F2 at the wait that follows.
 halves=$("$BIN" --chapter list | sed -n "/^halves /{n;s/^    //p}")
 if start --chapter halves; then
-  xdotool key --delay 150 Up Up Up Up Up Up Up Return
-  sleep 0.3
-  xdotool key Up
-  sleep 0.7
-  xdotool key space
-  # The page after the flicker is the wait: the screen stands still.
-  f12 a.png
-  for ((i = 0; i < 100; i++)); do
-    sleep 0.2
-    f12 b.png && same a.png b.png && break
-    mv b.png a.png
+  for ((k = 0; k < 14; k += 2)); do
+    until_state "waiting $k" 120 && xdotool key Up
   done
+  until_state "waiting 14" 120 && xdotool key Return
+  until_state "waiting 15" 120 && xdotool key Up
+  until_state "live 17" 120 && xdotool key space
+  until_state "waiting 18" 120 || fail "after the flicker: no key wait ($(state_of))"
   xdotool key F2
-  for ((i = 0; i < 100; i++)); do grep -q '^moment: ' out && break; sleep 0.05; done
+  for ((i = 0; i < 1200; i++)); do grep -q '^moment: ' out && break; sleep 0.05; done
   moment=$(sed -n 's/^moment: //p' out | tail -1)
   "$REPLAY" --keys "$moment" --png want.png >/dev/null 2>"replay.err" || fail "replaying the moment: $(cat replay.err)"
   # The chapter's keys and the ten typed.

@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Quit anywhere: the desktop program, driven by real key events under a
-# virtual X server, is closed at sampled points of every menu path of the
+# Quit anywhere: the desktop program, under a virtual X server, is closed
+# at sampled points of every menu path of the
 # tour (qm_campaign --tour-list): at key waits and in the middle of
 # animations. Each close (SIGTERM, SIGINT or the window manager's close
 # request, in turn) must end the process with exit code 0 at once: a process
@@ -10,12 +10,15 @@
 #
 # The points come from qm-replay's call trace of each path: a key wait is
 # the program waiting for a key that is not sent; an animation is a stretch
-# of at least 300 ms of platform calls between keys. The keys before a point
-# are typed when the replay had them available, so that the desktop run
-# follows the replay; at a key wait an F12 screenshot taken before the close
-# shows that it did (it must be the replay's screen, where that is fixed: not
-# where the program polls for the key while it draws, nor where the screen
-# depends on the ms at which an earlier key came).
+# of at least 300 ms of platform calls between keys. Each run reaches its
+# point through the program's own fast start: --keys with the keys before
+# the point runs at headless speed, exactly as the replay, and goes on live
+# where they end. The test then waits for the state the window publishes
+# (_QUANTAMIRAGE_STATE: "waiting K" in a key read, "live K" once live), never
+# for a time: at a key wait, for the wait (an F12 screenshot taken before
+# the close must be the replay's screen); in an animation, for the run to be
+# live in it. A wait where the program polls for the key while it draws is
+# reached as an animation.
 #
 # QM_QUIT_SAMPLE=all (make quit-anywhere) takes every point; by default a
 # sample of each path's points: the first wait and animation after each menu
@@ -23,7 +26,7 @@
 # servers run points side by side. QM_QUIT_LIMIT_MS (default: none) bounds
 # each exit's time.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool python3
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool xprop python3
 CAMPAIGN="${QM_BUILD_DIR}/qm_campaign"
 for b in "$REPLAY" "$CAMPAIGN"; do
   [ -x "$b" ] || {
@@ -43,74 +46,56 @@ import ctypes, json, os, re, signal, subprocess, sys, threading, time
 NAMED = {"enter": 13, "space": 32, "esc": 27, "bs": 8, "tab": 9}
 EXTENDED = {"up": 72, "down": 80, "left": 75, "right": 77, "home": 71, "end": 79, "pgup": 73, "pgdn": 81,
             "ins": 82, "del": 83, **{"f%d" % i: 58 + i for i in range(1, 11)}}
-XNAME = {"enter": "Return", "space": "space", "esc": "Escape", "bs": "BackSpace", "tab": "Tab", "up": "Up",
-         "down": "Down", "left": "Left", "right": "Right", "home": "Home", "end": "End", "pgup": "Prior",
-         "pgdn": "Next", "ins": "Insert", "del": "Delete", **{"f%d" % i: "F%d" % i for i in range(1, 11)}}
-XCHAR = {" ": "space", "{": "braceleft", "}": "braceright"}
 
 
 def parse(script):
-    """The script's keys: (X key name, wait in ms or None, ReadKey entries,
-    the key in script spelling)."""
-    keys, wait, i = [], None, 0
+    """The script's keys: (the key with its wait in script spelling, its
+    ReadKey entries)."""
+    keys, wait, i = [], "", 0
     while i < len(script):
         c = script[i]
         if c != "{" or script.startswith("{{", i):
-            keys.append((XCHAR.get(c, c), wait, [ord(c)], "{{" if c == "{" else c))
-            wait, i = None, i + (2 if c == "{" else 1)
+            keys.append((wait + ("{{" if c == "{" else c), [ord(c)]))
+            wait, i = "", i + (2 if c == "{" else 1)
             continue
         j = script.index("}", i)
         body = script[i + 1:j].lower()
         i = j + 1
-        m = re.fullmatch(r"wait (\d+)", body)
-        if m:
-            wait = (wait or 0) + int(m.group(1))
+        if re.fullmatch(r"wait \d+", body):
+            wait += "{%s}" % body
             continue
         name, _, count = body.partition("*")
         for n in range(int(count) if count else 1):
             entries = [0, EXTENDED[name]] if name in EXTENDED else [NAMED[name]]
-            keys.append((XNAME[name], wait if n == 0 else None, entries, "{%s}" % name))
-            wait = None
+            keys.append((wait + "{%s}" % name, entries))
+            wait = ""
     return keys
 
 
-def checkable(replay, script, at_ms, tmp):
-    """Whether the screen where the replay of `script` stops is the one a
-    real keyboard must see: the program waits in a key read, not in a loop
-    that polls for a key while it draws (its picture keeps changing), and
-    the screen stays the same when the keys that come with a wait come a few
-    ms earlier or later (a blink that stops at the first key waiting shows or
-    hides its picture by the key's ms)."""
+def polling(replay, script, at_ms):
+    """Whether the program, given `script`, waits for the next key in a loop
+    that polls for it while it draws, rather than in a key read: the replay
+    stops by the rule of 100000 polls in a row, long after the wait began,
+    with drawing between the last polls."""
     r = subprocess.run([replay, "--keys", script, "--trace", "-"], capture_output=True, text=True)
     lines = r.stdout.splitlines()
     stop = re.search(r" at (\d+) ms$", r.stderr.strip())
-    # Stopped by the rule of 100000 polls in a row, long after the wait
-    # began, with drawing between the last polls.
-    polling = stop and lines and int(stop.group(1)) > at_ms + 1000
-    if polling and any(" KeyPressed " not in l for l in lines[-40:]):
-        return False
-    if "{wait" not in script:
-        return True
-    shots = []
-    for d in (0, -6, -3, 3, 6):
-        s = re.sub(r"\{wait (\d+)\}", lambda m: "{wait %d}" % max(0, int(m.group(1)) + d), script)
-        subprocess.run([replay, "--keys", s, "--png", tmp], capture_output=True)
-        shots.append(open(tmp, "rb").read())
-    return all(x == shots[0] for x in shots)
+    return bool(stop and lines and int(stop.group(1)) > at_ms + 1000
+                and any(" KeyPressed " not in l for l in lines[-40:]))
 
 
-def plan(replay, name, script, sample_all, variant):
-    """The points of one path: (virtual ms to quit at, what it is)."""
+def plan(replay, name, script, sample_all):
+    """The points of one path: the virtual ms the point stands for, what it
+    is, the start script that reaches it and the state to wait for."""
     keys = parse(script)
     trace = subprocess.run([replay, "--keys", script, "--trace", "-"], capture_output=True, text=True).stdout
     lines = [(int(l.split(" ", 2)[0]), l.split(" ", 2)[1]) for l in trace.splitlines() if l]
-    entries = [(k, e) for k, key in enumerate(keys) for e in key[2]]
+    entries = [(k, e) for k, key in enumerate(keys) for e in key[1]]
     read_at = [None] * len(keys)     # when each key's first entry was read
     wait_from = [None] * len(keys)   # when the program began to wait for it
     e, prev = 0, 0
     for t, op in lines:
         if op == "ReadKey" or op == "ReadLn":
-            first = True
             while e < len(entries):
                 k, code = entries[e]
                 e += 1
@@ -122,31 +107,22 @@ def plan(replay, name, script, sample_all, variant):
                     e += 1  # the scan code of an extended key, read inside the line
         prev = t
     end = lines[-1][0] if lines else 0
-    # When each key is there to be typed: at once after the key before it
-    # was read, or its wait later.
-    avail, last = [], 0
-    for k, key in enumerate(keys):
-        avail.append(last + (key[1] or 0))
-        last = read_at[k] if read_at[k] is not None else last
-    points = []
+    out = []
     for k in range(len(keys)):
         if read_at[k] is None:
             break
         what = "key %d (%s)" % (k + 1, keys[k][0])
-        # The wait for key k: the key withheld, the program idle.
-        points.append((wait_from[k] + 150, "waiting for " + what, k))
-        # The animation before the next wait.
+        before = "".join(key[0] for key in keys[:k])
+        # The wait for key k: the keys before it, the program idle.
+        at = wait_from[k] + 150
+        polls = polling(replay, before, at)
+        out.append({"path": name, "at_ms": at, "what": "waiting for " + what, "script": before,
+                    "state": "live" if polls else "waiting", "check": not polls})
+        # The animation before the next wait: live from key k's read.
         nxt = wait_from[k + 1] if k + 1 < len(keys) and read_at[k + 1] is not None else end
         if nxt - read_at[k] >= 300:
-            points.append(((read_at[k] + nxt) // 2, "animation after " + what, None))
-    out = []
-    for p, what, withheld in points:
-        sent = [k for k in range(len(keys)) if avail[k] <= p and (withheld is None or k < withheld)]
-        send = [(avail[k], keys[k][0]) for k in sent]
-        # The same keys as a replay script, for the screen at a wait.
-        script_sent = "".join(("{wait %d}" % keys[k][1] if keys[k][1] is not None else "") + keys[k][3] for k in sent)
-        out.append({"path": name, "at_ms": p, "what": what, "keys": send,
-                    "wait": withheld is not None, "script": script_sent})
+            out.append({"path": name, "at_ms": (read_at[k] + nxt) // 2, "what": "animation after " + what,
+                        "script": before + keys[k][0], "state": "live", "check": False})
     if not sample_all:
         # The menus' points (the first second), then the first two points of
         # the path's own part and two spread over the rest.
@@ -154,8 +130,6 @@ def plan(replay, name, script, sample_all, variant):
         rest = [q for q in out if q["at_ms"] > 1000]
         tail = rest[2:]
         out = menus + rest[:2] + [tail[(2 * i + 1) * len(tail) // 4] for i in range(2) if tail]
-    for q in out:
-        q["check"] = q["wait"] and checkable(replay, q["script"], q["at_ms"], variant)
     return out
 
 
@@ -210,6 +184,29 @@ def window_of(pid):
     return int(ids[0]) if ids else None
 
 
+def state_of(win):
+    """The run's state the window publishes ("waiting 0", "live 0"), or ""."""
+    r = subprocess.run(["xprop", "-notype", "-id", str(win), "_QUANTAMIRAGE_STATE"], capture_output=True, text=True)
+    m = re.search(r'= "(.*)"', r.stdout)
+    return m.group(1) if m else ""
+
+
+STATE_S = 120  # a state the program must reach, on any machine: a bound for a hung run only
+
+
+def wait_state(proc, win, want):
+    """Waits until the window says the run is live (`want` "live": live or
+    already waiting) or waits in a key read ("waiting"), with no live key
+    read. False when the process ended or the bound passed first."""
+    ok = ("live 0", "waiting 0") if want == "live" else ("waiting 0",)
+    deadline = time.monotonic() + STATE_S
+    while time.monotonic() < deadline and proc.poll() is None:
+        if state_of(win) in ok:
+            return True
+        time.sleep(0.01)
+    return False
+
+
 def screenshot(before):
     """The F12 screenshot the program saves, or None."""
     subprocess.run(["xdotool", "key", "F12"], capture_output=True)
@@ -237,7 +234,8 @@ def run_point(binary, replay, point, how, limit_ms, x, verify):
     # connection, and the program then takes the path for a missing display
     # (exit status 1 before any window): that start is made again.
     for attempt in range(3):
-        proc = subprocess.Popen([binary, "--scale", "1"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        proc = subprocess.Popen([binary, "--scale", "1", "--keys", point["script"]], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE,
                                 preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
         launched = time.monotonic()
         win = None
@@ -253,18 +251,11 @@ def run_point(binary, replay, point, how, limit_ms, x, verify):
         proc.kill()
         return "no window"
     subprocess.run(["xdotool", "windowfocus", "--sync", str(win)], capture_output=True)
-    # Virtual time 0 is about when the window came up.
-    t0 = launched + 0.05
-    for at_ms, key in point["keys"]:
-        delay = t0 + at_ms / 1000 - time.monotonic()
-        if delay > 0:
-            time.sleep(delay)
-        subprocess.run(["xdotool", "key", key], capture_output=True)
-    delay = t0 + point["at_ms"] / 1000 - time.monotonic()
-    if delay > 0:
-        time.sleep(delay)
-    if proc.poll() is not None:
-        return "exited before the point with status %d" % proc.returncode
+    if not wait_state(proc, win, point["state"]):
+        if proc.poll() is not None:
+            return "exited before the point with status %d" % proc.returncode
+        proc.kill()
+        return "the window never said %s (it says %r)" % (point["state"], state_of(win))
     # At a key wait the screen must be the replay's: the run followed it.
     shot = screenshot(set(os.listdir("."))) if verify and point["check"] else None
     if how == "close":
@@ -308,9 +299,9 @@ def main():
             name, adapter, script = line.split("|", 2)
             if adapter != "vga":  # the desktop's own adapter only
                 continue
-            for q in plan(replay, name, script, sample_all, os.path.join(os.path.dirname(out), "variant.png")):
+            for q in plan(replay, name, script, sample_all):
                 # Paths share their beginnings: each point once.
-                key = (q["at_ms"], tuple(map(tuple, q["keys"])))
+                key = (q["script"], q["state"])
                 if key not in seen:
                     seen.add(key)
                     points.append(q)

@@ -88,6 +88,25 @@ run --help
 run --version
 [ "$rc" -eq 0 ] && grep -q '^qm-replay [0-9]' <<<"$out" || fail "--version: exit $rc, stdout: $out"
 
+# --chapter: the chapter's script, and the list in the desktop program's
+# format (a name and its line, then the script indented below it).
+usage unknown-chapter 'unknown chapter "nowhere"' --chapter nowhere
+run --chapter list
+[ "$rc" -eq 0 ] || fail "--chapter list: exit $rc"
+[ $(($(wc -l <<<"$out") % 2)) -eq 0 ] && grep -q '^waves  ' <<<"$out" || fail "--chapter list: $out"
+desktop="${QM_BUILD_DIR}/quantamirage"
+if [ -x "$desktop" ]; then
+  [ "$("$desktop" --chapter list)" = "$out" ] || fail "--chapter list differs from the desktop program's"
+fi
+while IFS= read -r name && IFS= read -r keys; do
+  name=${name%% *}
+  keys=${keys#    }
+  "$BIN" --chapter "$name" --png "$TMP/chapter.png" --trace "$TMP/chapter.trace" 2>"$TMP/chapter.err"
+  "$BIN" --keys "$keys" --png "$TMP/keys.png" --trace "$TMP/keys.trace" 2>"$TMP/keys.err"
+  cmp -s "$TMP/chapter.trace" "$TMP/keys.trace" && cmp -s "$TMP/chapter.png" "$TMP/keys.png" &&
+    cmp -s "$TMP/chapter.err" "$TMP/keys.err" || fail "--chapter $name is not --keys '$keys'"
+done <<<"$out"
+
 # --- stop lines and exit statuses ---
 stops empty-script 0 'qm-replay: waiting for a key after 0 keys at [0-9]+ ms'
 stops waiting-after-keys 0 'qm-replay: waiting for a key after 2 keys at [0-9]+ ms' --keys '{enter}{enter}'

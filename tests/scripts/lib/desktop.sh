@@ -38,3 +38,18 @@ desktop_scratch() {
     failures=$((failures + 1))
   }
 }
+
+# state_of: where the run in window WIN is, as the window publishes it
+# (_QUANTAMIRAGE_STATE): "live K" once live, "waiting K" in a key read, K
+# the keys read live; empty before. until_state STATE SECONDS waits for it
+# while the program PID runs: the tests wait for the program, not the clock.
+state_of() { xprop -notype -id "$WIN" _QUANTAMIRAGE_STATE 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p'; }
+until_state() {
+  local i
+  for ((i = 0; i < $2 * 20; i++)); do
+    [ "$(state_of)" = "$1" ] && return 0
+    kill -0 "$PID" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}

@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Named moments a teacher may want to start at: each a key script from
-// start-up (VGA; on the other displays most reach the same page). Used by the
-// desktop's --chapter, the web page's #chapter= and chapter list, and the
-// help panel.
+// What the program tells the front ends about itself: the keys it reads, for
+// the help panel, and its chapters, each a key script from start-up (VGA; on
+// the other displays most reach the same page).
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/chapter.h"
 
 namespace qm {
 
-struct Chapter {
-  std::string_view name;         // one lower-case word, for a command line and an address
-  std::string_view description;  // a short line for lists and the help panel
-  std::string_view keys;         // the key script that reaches it
+// The help panel's section on the program's own keys.
+inline constexpr std::array<std::string_view, 6> kHelpKeys = {
+    "  Enter, Space      go on to the next page or step",
+    "  Right arrow       push an animation on",
+    "  Up arrow          the steps a page asks for (catching the photon)",
+    "  R                 repeat, or go on where a page says so",
+    "  Q                 leave a demonstration; in the main menu, end",
+    "  A B C, 1 to 4     choose a menu entry",
 };
 
 inline constexpr std::array<Chapter, 8> kChapters = {{
@@ -39,16 +42,5 @@ inline constexpr std::array<Chapter, 8> kChapters = {{
     {"heat", "a heat of the difficult fight for the photon",
      "{enter}{enter}B{enter}22{space}{wait 9000}x"},
 }};
-
-// The chapter of that name, or nullptr.
-const Chapter* find_chapter(std::string_view name);
-
-// One line a chapter, "name  description", for --chapter list and the help
-// panel; each at most `width` characters.
-std::vector<std::string> chapter_lines(std::size_t width);
-
-// The chapters for the help panel: a heading that says how to start at one
-// (`start_with`), then the chapter lines, indented; each at most `width`.
-std::vector<std::string> chapter_help(std::string_view start_with, std::size_t width);
 
 }  // namespace qm

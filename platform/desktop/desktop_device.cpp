@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/desktop_device.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -27,7 +26,6 @@
 #include "platform/desktop/speaker.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/output/output_file.h"
-#include "platform/moments/fast_forward.h"
 #include "platform/moments/key_journal.h"
 #include "platform/pacer.h"
 #include "platform/png/png.h"
@@ -36,8 +34,6 @@ namespace qm {
 
 namespace {
 
-constexpr std::int64_t kPollPumpUs = 1000;   // KeyPressed pumps events at most this often
-constexpr std::size_t kKeyBufferBytes = 32;  // a full buffer drops new keys, as the BIOS did
 constexpr int kSignalCheckMs = 1000;         // a key wait wakes this often
 constexpr int kUnitW = 640, kUnitH = 480;    // the window at scale 1
 
@@ -244,10 +240,12 @@ class SignalWatch {
   bool installed_[std::size(kSignals)] = {};
 };
 
-}  // namespace
 
-struct DesktopBackend::Impl final : PacingHost {
-  explicit Impl(const DesktopOptions& o) : opt(o), controls(pace, o.speed, o.mute) {}
+// The window, the sound card and the quit signals.
+struct DesktopState {
+  using Wait = LiveDevice::Wait;
+
+  explicit DesktopState(const DesktopOptions& o) : opt(o), muted(o.mute) {}
 
   SignalWatch signals;  // first in, last out: SDL is still up while its thread posts
   DesktopOptions opt;
@@ -262,39 +260,31 @@ struct DesktopBackend::Impl final : PacingHost {
   SDL_Surface* surface = nullptr;  // the window surface the last present wrote
   int surface_w = 0, surface_h = 0;
   FrameScaler scaler;
-  std::vector<std::uint8_t> help_store;  // the help panel's pixels
-  Frame help_frame;
   int tex_w = 0, tex_h = 0, big_w = 0, big_h = 0;
   bool fullscreen = false;
   int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
-
-  // What the window shows.
-  ShownFrame shown;
-  bool force_present = true;
   std::vector<std::uint32_t> argb;
+  std::string mark;  // the controls' state, for the title
+  // Where the run is, on the window for tools: "live K" or "waiting K",
+  // K the keys read live; empty until the run is live.
+  std::string state;
+  long live_keys = 0;
 
-  // Real time, in us since start: the clock that virtual time is paced against.
-  std::int64_t t0 = steady_us();
-  Pacer pace;
-  Controls controls;
-  std::int64_t last_poll_pump = -kPollPumpUs;
-  bool swallow_text = false;  // the key that closed the help panel may still bring its text
+  void set_state(const char* what) {
+    state = std::string(what) + " " + std::to_string(live_keys);
+    publish_window_state(window, state.c_str());
+  }
 
-  std::deque<std::uint8_t> keys;
-  KeyJournal journal;                 // the keys read, for F2
-  std::optional<FastForward> start;   // the --keys script, while it has keys left
-  std::int64_t last_start_pump = 0;
+  std::optional<SDL_Event> waited;  // the event that ended a wait, not yet taken
 
   Speaker speaker;
   bool audio_tried = false;
-  int program_hz = 0;  // the tone the program asked for; silent while muted or held
+  bool muted = false;
 
-  std::int64_t elapsed() const override { return steady_us() - t0; }
-
-  ~Impl() { close_window(); }
+  ~DesktopState() { close_window(); }
 
   void open_audio() {
-    if (audio_tried || controls.muted()) return;
+    if (audio_tried) return;
     audio_tried = true;
     std::string error;
     if (!speaker.open(&error)) say("no audio device (" + error + "); running without sound");
@@ -343,6 +333,7 @@ struct DesktopBackend::Impl final : PacingHost {
     // surface; its pixels must be in a layout FrameScaler writes.
     const char* driver = std::getenv("SDL_RENDER_DRIVER");
     use_surface = !gpu && !(driver && *driver) && packed_8bit(SDL_GetWindowPixelFormat(window));
+    if (!state.empty()) publish_window_state(window, state.c_str());
     if (use_surface) {
       SDL_StartTextInput();
       return true;
@@ -359,7 +350,7 @@ struct DesktopBackend::Impl final : PacingHost {
     return true;
   }
 
-  std::string title() const { return "QUANTAMIRAGE" + controls.mark(); }
+  std::string title() const { return "QUANTAMIRAGE" + mark; }
 
   void destroy_textures() {
     if (frame_tex) SDL_DestroyTexture(frame_tex);
@@ -377,56 +368,36 @@ struct DesktopBackend::Impl final : PacingHost {
     window = nullptr;
     surface = nullptr;
     use_surface = false;
-    shown.forget();
   }
 
   // --- presenting ---
 
-  // The rows [y0, y1) of f that differ from what the window shows; all of
-  // them when the size or the colours changed.
-  void changed_rows(const Frame& f, int& y0, int& y1) const {
-    shown.changed_rows(f, y0, y1);
-    if (use_surface ? !surface : !frame_tex) {
-      y0 = 0;
-      y1 = f.pixels ? f.height : 0;
-    }
-  }
-
-  // Shows f; only its rows [y0, y1) are new.
-  void present(const Frame& f, int y0, int y1) {
-    const bool all = force_present;
-    force_present = false;
-    if (use_surface) {
-      present_on_surface(f, y0, y1, all);
-      return;
-    }
-    if (!renderer) return;
+  // Shows f; only its rows [y0, y1) are new (all of them: `all`). False
+  // when they could not be shown.
+  bool present(const Frame& f, int y0, int y1, bool all) {
+    if (!window) return false;
+    if (use_surface) return present_on_surface(f, y0, y1, all);
+    if (!renderer) return false;
     const bool have = f.width > 0 && f.height > 0 && f.pixels;
     if (have) {
       if (!frame_tex || tex_w != f.width || tex_h != f.height) {
         destroy_textures();
         frame_tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, f.width,
                                       f.height);
-        if (!frame_tex) return;
+        if (!frame_tex) return false;
         SDL_SetTextureScaleMode(frame_tex, SDL_ScaleModeNearest);
         tex_w = f.width;
         tex_h = f.height;
         y0 = 0;
         y1 = f.height;
       }
-      const std::size_t w = static_cast<std::size_t>(f.width);
       if (y1 > y0) {
-        const std::size_t first = static_cast<std::size_t>(y0) * w, count = static_cast<std::size_t>(y1 - y0) * w;
-        argb.resize(count);
         std::array<std::uint32_t, 16> lut;
         for (std::size_t i = 0; i < lut.size(); ++i) lut[i] = 0xFF000000u | f.rgb[i];
-        for (std::size_t i = 0; i < count; ++i) argb[i] = lut[f.pixels[first + i] & 15];
+        rows_as_pixels(f, y0, y1, lut, argb);
         const SDL_Rect rows{0, y0, f.width, y1 - y0};
         SDL_UpdateTexture(frame_tex, &rows, argb.data(), f.width * 4);
       }
-      shown.shown(f, y0, y1);
-    } else {
-      shown.forget();
     }
 
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -443,16 +414,16 @@ struct DesktopBackend::Impl final : PacingHost {
       }
     }
     SDL_RenderPresent(renderer);
+    return true;
   }
 
   // Writes the rows [y0, y1) of f, scaled, into the window surface and
   // shows only the window rows they cover; `all`: the whole window.
-  void present_on_surface(const Frame& f, int y0, int y1, bool all) {
+  bool present_on_surface(const Frame& f, int y0, int y1, bool all) {
     SDL_Surface* s = SDL_GetWindowSurface(window);
     if (!s) {
       surface = nullptr;
-      shown.forget();
-      return;
+      return false;
     }
     if (s != surface || s->w != surface_w || s->h != surface_h) all = true;
     surface = s;
@@ -461,7 +432,7 @@ struct DesktopBackend::Impl final : PacingHost {
     const bool have = f.width > 0 && f.height > 0 && f.pixels;
     const SDL_Rect dst = letterbox(s->w, s->h);
     if (have && scaler.layout(f.width, f.height, dst.w, dst.h)) all = true;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     int d0 = 0, d1 = 0;
     if (have) {
@@ -477,9 +448,6 @@ struct DesktopBackend::Impl final : PacingHost {
       auto* origin = static_cast<std::uint32_t*>(s->pixels) + static_cast<std::size_t>(dst.y) * pitch +
                      static_cast<std::size_t>(dst.x);
       scaler.draw(f, lut, d0, d1, origin, pitch);
-      shown.shown(f, y0, y1);
-    } else {
-      shown.forget();
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (all) {
@@ -488,6 +456,7 @@ struct DesktopBackend::Impl final : PacingHost {
       const SDL_Rect rows{dst.x, dst.y + d0, dst.w, d1 - d0};
       SDL_UpdateWindowSurfaceRects(window, &rows, 1);
     }
+    return true;
   }
 
   // Scales the screen by whole factors to at least the destination's size,
@@ -510,28 +479,7 @@ struct DesktopBackend::Impl final : PacingHost {
     return true;
   }
 
-  // The frame the window shows: the program's screen, or the help panel over it.
-  const Frame& showing(const Frame& f) const { return controls.help() ? help_frame : f; }
-
-  void present_if_changed(const Frame& program_frame) {
-    if (!window) return;
-    const Frame& f = showing(program_frame);
-    int y0, y1;
-    changed_rows(f, y0, y1);
-    if (force_present || y1 > y0) present(f, y0, y1);
-  }
-
-  // --- events ---
-
-  void push_key(std::uint8_t code) {
-    if (keys.size() + 1 <= kKeyBufferBytes) keys.push_back(code);
-  }
-  void push_extended(int scan) {
-    if (keys.size() + 2 <= kKeyBufferBytes) {
-      keys.push_back(0);
-      keys.push_back(static_cast<std::uint8_t>(scan));
-    }
-  }
+  // --- inputs ---
 
   void toggle_fullscreen() {
     if (!window) return;
@@ -542,7 +490,6 @@ struct DesktopBackend::Impl final : PacingHost {
     // resize would be reported and the picture would be laid out for the
     // full screen.
     if (!fullscreen && windowed_w > 0) SDL_SetWindowSize(window, windowed_w, windowed_h);
-    force_present = true;
   }
 
   // Saves the screen as a new file, quantamirage-YYYYMMDD-HHMMSS.png, or
@@ -573,198 +520,125 @@ struct DesktopBackend::Impl final : PacingHost {
     say("cannot save a screenshot: " + error);
   }
 
-  void on_keydown(const Frame& f, const SDL_KeyboardEvent& k) {
+
+  // A key that went down, as the live back end takes it.
+  static DeviceInput press(const SDL_KeyboardEvent& k) {
     const SDL_Scancode sc = k.keysym.scancode;
     const Uint16 mod = k.keysym.mod;
     const bool alt = (mod & KMOD_ALT) != 0;
-    swallow_text = false;
-    if (alt && sc == SDL_SCANCODE_F4) throw Stop{Stop::Closed};
-    if (const std::optional<Control> c = control_of(sc)) {
-      if (!k.repeat) controls.apply(*c, elapsed());
-      return;
+    DeviceInput in;
+    in.repeat = k.repeat != 0;
+    if (alt && sc == SDL_SCANCODE_F4) {
+      in.kind = DeviceInput::Closed;
+      return in;
     }
-    if (!is_modifier(sc) && controls.other_key(elapsed())) {
-      swallow_text = true;
-      return;
-    }
+    if ((in.control = control_of(sc))) return in;
+    in.closes_help = !is_modifier(sc);
     if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
-      if (!k.repeat) toggle_fullscreen();
-      return;
-    }
-    if (sc == SDL_SCANCODE_F12) {
-      if (!k.repeat) screenshot(f);
-      return;
-    }
-    if (sc == SDL_SCANCODE_F2) {
-      if (!k.repeat) take_moment();
-      return;
-    }
-    if (const int code = control_code(sc); code >= 0) {
-      push_key(static_cast<std::uint8_t>(code));
+      in.action = DeviceInput::FullScreen;
+    } else if (sc == SDL_SCANCODE_F12) {
+      in.action = DeviceInput::Screenshot;
+    } else if (sc == SDL_SCANCODE_F2) {
+      in.action = DeviceInput::Moment;
+    } else if (const int code = control_code(sc); code >= 0) {
+      in.codes.push_back(static_cast<char>(code));
     } else if (const int scan = extended_scan(sc, mod)) {
-      push_extended(scan);
+      in.codes = {'\0', static_cast<char>(scan)};
     }
+    return in;
   }
 
-  void on_text(const char* text) {
-    if (swallow_text) {
-      swallow_text = false;
-      return;
-    }
-    // Printable ASCII only; other characters have no code the program reads.
-    for (const char* p = text; *p; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c >= 32 && c < 127) push_key(c);
-    }
-  }
-
-  void handle(const Frame& f, const SDL_Event& ev) {
+  // An SDL event as an input; nothing for the events the back end ignores.
+  static std::optional<DeviceInput> input_of(const SDL_Event& ev) {
+    DeviceInput in;
     switch (ev.type) {
-      case SDL_QUIT: throw Stop{Stop::Closed};
+      case SDL_QUIT: in.kind = DeviceInput::Closed; return in;
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: throw Stop{Stop::Closed};
+          case SDL_WINDOWEVENT_CLOSE: in.kind = DeviceInput::Closed; return in;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED: force_present = true; break;
-          default: break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: in.kind = DeviceInput::Exposed; return in;
+          default: return std::nullopt;
         }
-        break;
-      case SDL_RENDER_TARGETS_RESET: force_present = true; break;
-      case SDL_RENDER_DEVICE_RESET:
-        // Textures lost their contents: upload the whole screen again.
-        shown.forget();
-        force_present = true;
-        break;
-      case SDL_KEYDOWN: on_keydown(f, ev.key); break;
-      case SDL_TEXTINPUT: on_text(ev.text.text); break;
-      default: break;
+      case SDL_RENDER_TARGETS_RESET: in.kind = DeviceInput::Exposed; return in;
+      // Textures lost their contents: upload the whole screen again.
+      case SDL_RENDER_DEVICE_RESET: in.kind = DeviceInput::Lost; return in;
+      case SDL_KEYDOWN: return press(ev.key);
+      case SDL_TEXTINPUT:
+        in.kind = DeviceInput::Text;
+        // Printable ASCII only; other characters have no code the program reads.
+        for (const char* p = ev.text.text; *p; ++p) {
+          const auto c = static_cast<unsigned char>(*p);
+          if (c >= 32 && c < 127) in.codes.push_back(static_cast<char>(c));
+        }
+        return in;
+      default: return std::nullopt;
     }
   }
 
-  // Takes every pending event.
-  void pump(const Frame& f) {
+  std::optional<DeviceInput> next_input() {
+    DeviceInput closed;
+    closed.kind = DeviceInput::Closed;
+    if (SignalWatch::signalled()) return closed;
+    for (;;) {
+      SDL_Event ev;
+      if (waited) {
+        ev = *waited;
+        waited.reset();
+      } else if (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+        return std::nullopt;
+      }
+      if (std::optional<DeviceInput> in = input_of(ev)) return in;
+    }
+  }
+
+  // Without a window only a signal or a quit event can come: either ends the run.
+  void check_closed() {
     if (SignalWatch::signalled()) throw Stop{Stop::Closed};
     SDL_PumpEvents();
-    take_events(f);
-  }
-
-  // Takes the events already pumped.
-  void take_events(const Frame& f) {
-    if (SignalWatch::signalled()) throw Stop{Stop::Closed};
     SDL_Event ev;
-    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(f, ev);
-    if (controls.take_changed()) show_controls(f);
-    if (force_present) present_if_changed(f);
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      if (ev.type == SDL_QUIT) throw Stop{Stop::Closed};
   }
 
-  // Shows the controls' state: the window title, the help panel, the sound.
-  void show_controls(const Frame& f) {
-    if (window) SDL_SetWindowTitle(window, title().c_str());
-    if (controls.help()) help_frame = draw_help_panel(f, controls.help_lines(true), help_store);
-    force_present = true;
-    sound();
-  }
-
-  // The program's tone, unless muted or held.
-  void sound() {
-    const int hz = controls.muted() || controls.held() ? 0 : program_hz;
-    if (hz > 0) open_audio();
-    speaker.set(hz);
-  }
-
-  // Waits up to ms for an event, then takes every pending one.
-  void wait_event(const Frame& f, int ms) {
-    SDL_Event ev;
-    // The wait pumps the window system's events before it returns.
-    const int got = SDL_WaitEventTimeout(&ev, ms);
-    if (got) handle(f, ev);
-    take_events(f);
-  }
-
-  // --- pacing (the loop is the Pacer's) ---
-
-  void tick(const Frame& f) override {
-    pump(f);
-    present_if_changed(f);
-  }
-
-  void wait(const Frame& f, std::int64_t us) override {
+  void wait(Wait how, std::int64_t us) {
+    if (SignalWatch::signalled()) return;  // next_input says so
     const int ms = static_cast<int>(std::clamp<std::int64_t>(us / 1000, 1, kSignalCheckMs));
+    switch (how) {
+      case Wait::Poll:
+      case Wait::Tick: SDL_PumpEvents(); return;
+      case Wait::Sleep: SDL_Delay(static_cast<Uint32>(ms)); return;
+      case Wait::Input:
+      case Wait::Idle: break;
+    }
     if (!window) {
       SDL_Delay(static_cast<Uint32>(std::min(ms, 50)));
-      pump(f);
+      SDL_PumpEvents();
       return;
     }
-    // A wait shorter than a frame only sleeps: events are taken at the frame
-    // ticks, and asking the window system for them between every few
-    // drawing calls would cost more than the drawing.
-    if (us < Pacer::kFrameUs && !pace.paused()) {
-      SDL_Delay(static_cast<Uint32>(ms));
-      return;
+    int wait_ms = ms;
+    if (how == Wait::Idle) {
+      // An idle sound card is closed; the wait wakes when it may be.
+      const std::int64_t idle = speaker.idle_in_us();
+      if (idle == 0) speaker.suspend_if_idle();
+      if (idle > 0) wait_ms = static_cast<int>(std::min<std::int64_t>(idle / 1000 + 1, wait_ms));
     }
-    wait_event(f, ms);
-  }
-
-  // --- moments ---
-
-  void take_moment() {
-    const std::string line = moment_line(journal);
-    std::cout << line << std::endl;
-    SDL_SetClipboardText(journal.script().c_str());
-  }
-
-  bool fast_forwarding() const { return start.has_value(); }
-
-  // The start script is used up: show where it got to and go on live.
-  void go_live(const Frame& f, std::int64_t now) {
-    const int tone = start->tone();
-    start.reset();
-    pace.resync();
-    pace.sync(now, elapsed());
-    force_present = true;
-    present_if_changed(f);
-    pace.ticked(elapsed());
-    program_hz = std::max(tone, 0);
-    sound();
-  }
-
-  // The program has run up to virtual time now: during the start script
-  // nothing is paced or presented, but the window is still answered.
-  void sync(const Frame& f, std::int64_t now) {
-    if (!fast_forwarding()) {
-      pace.run_sync(*this, f, now);
-      return;
-    }
-    if (start->past_limit(now)) {
-      say("the key script took the program past an hour of its time; going on live from there");
-      go_live(f, now);
-      return;
-    }
-    const std::int64_t e = elapsed();
-    if (e - last_start_pump >= Pacer::kFrameUs) {
-      last_start_pump = e;
-      pump(f);
-    }
-  }
-
-  // While the run is held, keys wait: the program neither reads nor sees them.
-  void hold(const Frame& f) {
-    if (!pace.paused()) return;
-    present_if_changed(f);
-    speaker.suspend_if_idle();
-    pace.hold(*this, f);
+    // The wait pumps the window system's events before it returns; signals
+    // wake it at once.
+    SDL_Event ev;
+    if (!waited && SDL_WaitEventTimeout(&ev, wait_ms)) waited = ev;
   }
 
   // --- standard input, without a window ---
 
   // One byte of standard input; false at its end. Signals still end the run.
-  bool stdin_byte(const Frame& f, char& c) {
+  bool stdin_byte(char& c) {
     for (;;) {
       pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {g_to_stdin_wait[0], POLLIN, 0}};
       const int r = ::poll(p, g_to_stdin_wait[0] >= 0 ? 2 : 1, 250);
-      pump(f);
+      check_closed();
       if (r < 0) {
         if (errno == EINTR) continue;
         return false;
@@ -776,121 +650,113 @@ struct DesktopBackend::Impl final : PacingHost {
     }
   }
 
-  std::string stdin_line(const Frame& f) {
+  std::string stdin_line() {
     std::string line;
     char c;
-    while (stdin_byte(f, c) && c != '\n') line += c;
+    while (stdin_byte(c) && c != '\n') line += c;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
 };
 
-DesktopBackend::DesktopBackend(const DesktopOptions& options) : impl_(std::make_unique<Impl>(options)) {
-  if (!options.start_keys.empty()) impl_->start.emplace(options.start_keys);
-  // The quit signals are the SignalWatch's, not SDL's.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, impl_->signals.active() ? "1" : "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_Init(0);
-  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) say(std::string("cannot start SDL events: ") + SDL_GetError());
-  if (const char* display = std::getenv("DISPLAY"); display && *display) ignore_late_wakeup_errors();
-  impl_->video = init_video();
-}
-
-DesktopBackend::~DesktopBackend() {
-  impl_.reset();
-  SDL_Quit();
-}
-
-Adapter DesktopBackend::adapter() const { return impl_->video ? impl_->opt.adapter : Adapter::None; }
-
-bool DesktopBackend::open_display(int width, int height) {
-  Impl& s = *impl_;
-  if (!s.video || width <= 0 || height <= 0) return false;
-  if (!s.window && !s.create_window()) return false;
-  s.open_audio();
-  s.force_present = true;
-  s.pace.resync();
-  s.present(Frame{}, 0, 0);  // black until the program draws
-  s.force_present = true;
-  return true;
-}
-
-void DesktopBackend::close_display() { impl_->close_window(); }
-
-void DesktopBackend::sync(const Frame& frame, std::int64_t now_us) { impl_->sync(frame, now_us); }
-
-bool DesktopBackend::key_waiting(const Frame& frame, std::int64_t now_us) {
-  Impl& s = *impl_;
-  if (s.start) return s.start->key_waiting(frame, now_us);
-  const std::int64_t e = s.elapsed();
-  if (e - s.last_poll_pump >= kPollPumpUs) {
-    s.last_poll_pump = e;
-    s.pump(frame);
+// The state above, with SDL started before it and stopped after it.
+class DesktopDevice final : public LiveDevice {
+ public:
+  explicit DesktopDevice(const DesktopOptions& options) : s_(std::make_unique<DesktopState>(options)) {
+    // The quit signals are the SignalWatch's, not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, s_->signals.active() ? "1" : "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_Init(0);
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) say(std::string("cannot start SDL events: ") + SDL_GetError());
+    if (const char* display = std::getenv("DISPLAY"); display && *display) ignore_late_wakeup_errors();
+    s_->video = init_video();
   }
-  s.hold(frame);
-  return s.journal.available(s.keys.size(), now_us);
-}
-
-std::uint8_t DesktopBackend::read_key(const Frame& frame, std::int64_t& now_us) {
-  Impl& s = *impl_;
-  if (s.start) {
-    const std::uint8_t k = s.start->read_key(frame, now_us, s.journal);
-    // Live from the moment the script's last key is read.
-    if (!s.start->running()) s.go_live(frame, now_us);
-    return k;
+  ~DesktopDevice() override {
+    s_.reset();
+    SDL_Quit();
   }
-  std::uint8_t key = 0;
-  if (!s.window) {
+  DesktopDevice(const DesktopDevice&) = delete;
+  DesktopDevice& operator=(const DesktopDevice&) = delete;
+
+  Traits traits() const override {
+    Traits t;
+    t.display = s_->video;
+    t.screenshots = true;
+    t.start_turn_us = Pacer::kFrameUs;  // a close or a signal is answered at once
+    return t;
+  }
+
+  std::int64_t clock_us() const override { return steady_us(); }
+
+  bool open(int, int) override {
+    if (!s_->video) return false;
+    if (!s_->window && !s_->create_window()) return false;
+    if (!s_->muted) s_->open_audio();
+    return true;
+  }
+  void close() override { s_->close_window(); }
+  bool present(const Frame& f, int y0, int y1, bool whole) override { return s_->present(f, y0, y1, whole); }
+
+  void wait(Wait how, std::int64_t us) override { s_->wait(how, us); }
+  std::optional<DeviceInput> next_input() override { return s_->next_input(); }
+  void waiting_for_key(bool on) override {
+    if (on) s_->set_state("waiting");
+    // The key starts whatever comes next, perhaps with sound.
+    if (!on) s_->speaker.resume();
+  }
+
+  void tone(int hz) override {
+    if (hz > 0) s_->open_audio();
+    s_->speaker.set(hz);
+  }
+
+  // F2 prints the moment and puts its script on the clipboard.
+  void share_moment(const KeyJournal& journal, MomentCause cause) override {
+    if (cause == MomentCause::KeyRead) ++s_->live_keys;
+    if (cause != MomentCause::Asked) {
+      s_->set_state("live");
+      return;
+    }
+    std::cout << moment_line(journal) << std::endl;
+    SDL_SetClipboardText(journal.script().c_str());
+  }
+
+  // The window's title shows the controls' state; the help panel is drawn
+  // into the picture.
+  void show_controls(const Controls& controls, const std::vector<std::string>&) override {
+    s_->mark = controls.mark();
+    s_->muted = controls.muted();
+    if (s_->window) SDL_SetWindowTitle(s_->window, s_->title().c_str());
+  }
+
+  void act(DeviceInput::Action action, const Frame& f) override {
+    if (action == DeviceInput::FullScreen) s_->toggle_fullscreen();
+    if (action == DeviceInput::Screenshot) s_->screenshot(f);
+  }
+
+  std::optional<std::uint8_t> console_key() override {
+    if (s_->window) return std::nullopt;
     // No window: keys come from standard input, a line end as Enter.
     char c;
-    if (!s.stdin_byte(frame, c)) throw Stop{Stop::Closed};
-    key = c == '\n' ? 13 : static_cast<std::uint8_t>(c);
-  } else {
-    s.pump(frame);
-    s.hold(frame);
-    if (s.keys.empty()) {
-      s.present_if_changed(frame);
-      s.pace.ticked(s.elapsed());
-      while (s.keys.empty() || s.pace.paused()) {
-        const std::int64_t idle = s.speaker.idle_in_us();
-        if (idle == 0) s.speaker.suspend_if_idle();
-        // Even idle, the wait wakes once a second (signals wake it at once).
-        s.wait_event(frame, idle > 0 ? static_cast<int>(std::min<std::int64_t>(idle / 1000 + 1, kSignalCheckMs))
-                                     : kSignalCheckMs);
-      }
-      // The key starts whatever comes next, perhaps with sound.
-      s.speaker.resume();
-      s.pace.key_read(now_us, s.elapsed());
-    }
-    key = s.keys.front();
-    s.journal.read(key, s.keys.size(), now_us);
-    s.keys.pop_front();
-    return key;
+    if (!s_->stdin_byte(c)) throw Stop{Stop::Closed};
+    return c == '\n' ? 13 : static_cast<std::uint8_t>(c);
   }
-  s.pace.key_read(now_us, s.elapsed());
-  return key;
-}
-
-std::string DesktopBackend::read_line(const Frame& frame, std::int64_t& now_us, bool display_open) {
-  Impl& s = *impl_;
-  if ((display_open && s.window) || s.fast_forwarding()) return read_line_from_keys(*this, frame, now_us);
-  std::string line = s.stdin_line(frame);
-  s.pace.key_read(now_us, s.elapsed());
-  return line;
-}
-
-void DesktopBackend::speaker(int hz) {
-  Impl& s = *impl_;
-  if (s.fast_forwarding()) {
-    s.start->speaker(hz);
-    return;
+  std::optional<std::string> console_line() override {
+    if (s_->window) return std::nullopt;
+    return s_->stdin_line();
   }
-  s.program_hz = std::max(hz, 0);
-  s.sound();
+
+  void write_line(std::string_view line) override { std::cout << line << '\n' << std::flush; }
+  void note(const std::string& message) override { say(message); }
+
+ private:
+  std::unique_ptr<DesktopState> s_;
+};
+
+}  // namespace
+
+std::unique_ptr<LiveDevice> make_desktop_device(const DesktopOptions& options) {
+  return std::make_unique<DesktopDevice>(options);
 }
-
-void DesktopBackend::set_extra_help(std::vector<std::string> lines) { impl_->controls.set_extra_help(std::move(lines)); }
-
-void DesktopBackend::write_stdout(std::string_view line) { std::cout << line << '\n' << std::flush; }
 
 }  // namespace qm

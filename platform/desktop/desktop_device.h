@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop device for the live back end: an SDL2 window with the screen
+// in its 4:3 shape, the real keyboard, the speaker through the sound card,
+// standard input and output, and the quit signals. SDL stays inside the
+// implementation.
+#pragma once
+
+#include <memory>
+
+#include "platform/live/live_device.h"
+
+namespace qm {
+
+struct DesktopOptions {
+  int scale = 0;  // window of 640*scale x 480*scale; 0: the largest that fits
+  bool fullscreen = false;
+  bool mute = false;  // the sound card is opened only once a tone sounds
+};
+
+// Starts SDL; the device stops it when it goes.
+std::unique_ptr<LiveDevice> make_desktop_device(const DesktopOptions& options);
+
+}  // namespace qm

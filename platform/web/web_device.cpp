@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/web/web_device.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/pacer.h"
+#include "platform/web/web_moments.h"
+
+// The page's side of the seam. Everything the page and this file share goes
+// through quoted Module properties (Module["qm…"]), so that a minifier keeps
+// their names:
+//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1)
+//   qmKeys: key codes typed, oldest first, until the back end takes them;
+//   qmWake(): set while a wait could end early
+//   qmTone(hz), qmStdout(line), qmEnded(code, message)
+//   qmControls: controls pressed (platform/controls.h's Control, 6 for another
+//   key while the help panel is open), oldest first
+//   qmShowControls(paused, speed, muted, help): the controls' state to show;
+//   help is the help panel's lines (one per line) while it is open, else ""
+//   qmMuted: whether the sound starts off
+//   qmWaitingForKey, qmKeysRead, qmFirstWaitMs, qmSoundLog: the run's state,
+//   for the page and for tests.
+
+// clang-format off
+EM_JS(void, qm_js_open_display, (int w, int h), {
+  Module["qmWaitingForKey"] = false;
+  if (Module["qmOpenDisplay"]) Module["qmOpenDisplay"](w, h);
+});
+
+EM_JS(void, qm_js_close_display, (), {
+  if (Module["qmCloseDisplay"]) Module["qmCloseDisplay"]();
+});
+
+EM_JS(void, qm_js_present, (const void* rgba, int w, int h, int y0, int y1), {
+  if (Module["qmPresent"]) Module["qmPresent"](HEAPU8.subarray(rgba, rgba + w * (y1 - y0) * 4), w, h, y0, y1);
+});
+
+EM_JS(int, qm_js_keys_pending, (), {
+  var q = Module["qmKeys"];
+  return q ? q.length : 0;
+});
+
+EM_JS(int, qm_js_take_key, (), {
+  var q = Module["qmKeys"];
+  if (!q || !q.length) return -1;
+  return q.shift() & 255;
+});
+
+// The program has read a key typed on the page.
+EM_JS(void, qm_js_key_read, (), {
+  Module["qmKeysRead"] = (Module["qmKeysRead"] || 0) + 1;
+});
+
+EM_JS(void, qm_js_set_waiting, (int on), {
+  Module["qmWaitingForKey"] = !!on;
+  if (on && Module["qmFirstWaitMs"] === undefined) Module["qmFirstWaitMs"] = performance.now();
+});
+
+// Gives the browser its turn until a key is typed (the page calls qmWake) or
+// ms have passed.
+EM_ASYNC_JS(void, qm_js_wait_key, (int ms), {
+  await new Promise(function(resolve) {
+    var timer = 0;
+    var done = function() {
+      clearTimeout(timer);
+      if (Module["qmWake"] === done) Module["qmWake"] = null;
+      resolve();
+    };
+    timer = setTimeout(done, ms);
+    Module["qmWake"] = done;
+  });
+});
+
+// Gives the browser its turn (events, painting) and comes back as soon as it
+// is done: a message, unlike setTimeout(0), is not held back to 4 ms.
+EM_ASYNC_JS(void, qm_js_yield, (), {
+  await new Promise(function(resolve) {
+    var c = Module["qmYieldChannel"];
+    if (!c) c = Module["qmYieldChannel"] = new MessageChannel();
+    c.port1.onmessage = function() { resolve(); };
+    c.port2.postMessage(0);
+  });
+});
+
+// The program's Sound and NoSound calls, for tests.
+EM_JS(void, qm_js_sound_log, (int hz), {
+  var log = Module["qmSoundLog"];
+  if (!log) log = Module["qmSoundLog"] = [];
+  log.push([performance.now(), hz]);
+});
+
+EM_JS(void, qm_js_tone, (int hz), {
+  if (Module["qmTone"]) Module["qmTone"](hz);
+});
+
+EM_JS(int, qm_js_take_control, (), {
+  var q = Module["qmControls"];
+  if (!q || !q.length) return -1;
+  return q.shift();
+});
+
+EM_JS(int, qm_js_muted_at_start, (), { return Module["qmMuted"] ? 1 : 0; });
+
+EM_JS(void, qm_js_show_controls, (int paused, int speed, int muted, const char* help), {
+  if (Module["qmShowControls"]) Module["qmShowControls"](!!paused, speed, !!muted, UTF8ToString(help));
+});
+
+EM_JS(void, qm_js_stdout, (const char* s), {
+  var line = UTF8ToString(s);
+  if (Module["qmStdout"]) Module["qmStdout"](line); else console.log(line);
+});
+
+EM_JS(int, qm_js_page_parameter, (const char* name, char* out, int cap), {
+  var v = "";
+  try { v = new URLSearchParams(location.search).get(UTF8ToString(name)) || ""; } catch (e) {}
+  stringToUTF8(v, out, cap);
+  return lengthBytesUTF8(v);
+});
+
+EM_JS(void, qm_js_ended, (int code, const char* message), {
+  Module["qmWaitingForKey"] = false;
+  Module["qmExitCode"] = code;
+  if (Module["qmTone"]) Module["qmTone"](0);
+  if (Module["qmEnded"]) Module["qmEnded"](code, UTF8ToString(message));
+});
+EM_JS(void, qm_js_note, (const char* s), {
+  console.warn(UTF8ToString(s));
+});
+// clang-format on
+
+namespace qm {
+
+namespace {
+
+constexpr int kKeyWaitMs = 1000;  // a key wait or a pause looks again at least this often
+constexpr int kMaxSleepMs = 250;  // one sleep at most
+constexpr int kOtherKey = 6;      // the page's code for a key that closes the help panel
+constexpr std::int64_t kStartTurnUs = 50000;  // a start script gives the browser its turn this often
+
+}  // namespace
+
+LiveDevice::Traits WebDevice::traits() const {
+  Traits t;
+  // The page draws the help panel over the canvas as text, legible at any
+  // size of the canvas.
+  t.help_as_text = true;
+  t.start_turn_us = kStartTurnUs;
+  return t;
+}
+
+std::int64_t WebDevice::clock_us() const { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
+
+bool WebDevice::open(int width, int height) {
+  qm_js_open_display(width, height);
+  display_ = true;
+  return true;
+}
+
+void WebDevice::close() {
+  display_ = false;
+  qm_js_close_display();
+}
+
+bool WebDevice::present(const Frame& f, int y0, int y1, bool) {
+  if (!display_ || f.width <= 0 || f.height <= 0 || !f.pixels) return false;
+  if (y1 > y0) {
+    // Canvas pixels are R, G, B, A bytes: little-endian 0xAABBGGRR.
+    std::array<std::uint32_t, 16> lut;
+    for (std::size_t i = 0; i < lut.size(); ++i) {
+      const std::uint32_t c = f.rgb[i];
+      lut[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+    rows_as_pixels(f, y0, y1, lut, rgba_);
+    qm_js_present(rgba_.data(), f.width, f.height, y0, y1);
+  }
+  return true;
+}
+
+void WebDevice::wait(Wait how, std::int64_t us) {
+  const std::int64_t ms = std::max<std::int64_t>(us / 1000, 1);
+  switch (how) {
+    case Wait::Poll: return;  // the page's queues are read directly
+    case Wait::Tick: qm_js_yield(); return;
+    case Wait::Sleep: emscripten_sleep(static_cast<unsigned>(std::min<std::int64_t>(ms, kMaxSleepMs))); return;
+    // Both wake when the page types a key or presses a control.
+    case Wait::Input: qm_js_wait_key(static_cast<int>(std::min<std::int64_t>(ms, kMaxSleepMs))); return;
+    case Wait::Idle: qm_js_wait_key(static_cast<int>(std::min<std::int64_t>(ms, kKeyWaitMs))); return;
+  }
+}
+
+std::optional<DeviceInput> WebDevice::next_input() {
+  DeviceInput in;
+  for (int c; (c = qm_js_take_control()) >= 0;) {
+    // A key pressed while the help panel is open comes as kOtherKey: it
+    // only closes the panel.
+    if (c == kOtherKey) return in;
+    if (c <= static_cast<int>(Control::Sound)) {
+      in.control = static_cast<Control>(c);
+      return in;
+    }
+  }
+  const int key = qm_js_take_key();
+  if (key < 0) return std::nullopt;
+  // A key the page typed was meant for the program, even if the help panel
+  // opened meanwhile: it waits in the buffer.
+  in.closes_help = false;
+  in.codes.push_back(static_cast<char>(key));
+  if (key == 0) {
+    const int scan = qm_js_take_key();
+    in.codes.push_back(static_cast<char>(scan < 0 ? 0 : scan));
+  }
+  return in;
+}
+
+void WebDevice::waiting_for_key(bool on) { qm_js_set_waiting(on ? 1 : 0); }
+
+void WebDevice::tone(int hz) { qm_js_tone(hz); }
+
+void WebDevice::program_sound(int hz) { qm_js_sound_log(hz); }
+
+void WebDevice::share_moment(const KeyJournal& journal, MomentCause cause) {
+  // F2 is the page's own: it shows the link to the moment kept here.
+  if (cause == MomentCause::KeyRead) qm_js_key_read();
+  if (cause != MomentCause::Asked) web_page_moment(journal.script());
+}
+
+void WebDevice::show_controls(const Controls& controls, const std::vector<std::string>& help) {
+  std::string text;
+  for (const std::string& line : help) text += line + "\n";
+  qm_js_show_controls(controls.paused(), controls.speed(), controls.muted(), text.c_str());
+}
+
+void WebDevice::write_line(std::string_view line) { qm_js_stdout(std::string(line).c_str()); }
+
+void WebDevice::note(const std::string& message) { qm_js_note(message.c_str()); }
+
+bool web_page_muted() { return qm_js_muted_at_start() != 0; }
+
+std::string web_page_parameter(const std::string& name) {
+  char buf[64];
+  const int n = qm_js_page_parameter(name.c_str(), buf, static_cast<int>(sizeof buf));
+  // A value too long for the buffer is no value the front end knows.
+  if (n < 0 || n >= static_cast<int>(sizeof buf)) return "?";
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+void web_page_ended(int exit_code, const std::string& message) { qm_js_ended(exit_code, message.c_str()); }
+
+}  // namespace qm

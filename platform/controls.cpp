@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+#include "platform/wait_help.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -76,12 +78,18 @@ std::vector<std::string> Controls::help_lines(bool screenshots) const {
       "KEYS",
       "",
       "The program",
-      "  Enter, Space      go on to the next page or step",
+      "  the key the page names (Enter, Space or an arrow): go on; PgDn does",
+      "                    the same, and PgUp, Home, End, Ins, Del nothing",
       "  Right arrow       push an animation on",
       "  Up arrow          the steps a page asks for (catching the photon)",
       "  R                 repeat, or go on where a page says so",
       "  Q                 leave a demonstration; in the main menu, end",
       "  A B C, 1 to 4     choose a menu entry",
+      "",
+  };
+  const auto here = wait_keys_help(wait_keys_);
+  lines.insert(lines.end(), here.begin(), here.end());
+  lines.insert(lines.end(), {
       "",
       "Around the program",
       "  F1                this help",
@@ -90,7 +98,7 @@ std::vector<std::string> Controls::help_lines(bool screenshots) const {
       "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1",
       "  F9                sound off and on",
       "  F11, Alt+Enter    full screen on and off",
-  };
+  });
   if (screenshots) lines.push_back("  F12               save a screenshot");
   if (!extra_help_.empty()) {
     lines.push_back("");

@@ -890,6 +890,13 @@ void DesktopBackend::speaker(int hz) {
 
 void DesktopBackend::set_extra_help(std::vector<std::string> lines) { impl_->controls.set_extra_help(std::move(lines)); }
 
+int DesktopBackend::peek_key() {
+  Impl& s = *impl_;
+  return s.start ? s.start->peek_key() : peek_buffered_key(s.keys);
+}
+
+void DesktopBackend::wait_keys_declared(const WaitKeys& keys) { impl_->controls.set_wait_keys(keys); }
+
 void DesktopBackend::write_stdout(std::string_view line) { std::cout << line << '\n' << std::flush; }
 
 }  // namespace qm

@@ -38,6 +38,8 @@ class DesktopBackend final : public Backend {
   std::string read_line(const Frame& frame, std::int64_t& now_us, bool display_open) override;
   void speaker(int hz) override;
   void write_stdout(std::string_view line) override;
+  int peek_key() override;
+  void wait_keys_declared(const WaitKeys& keys) override;
 
   // Lines the help panel (F1) shows after the keys, such as a chapter list.
   void set_extra_help(std::vector<std::string> lines);

@@ -12,6 +12,7 @@
 #include "platform/moments/fast_forward.h"
 #include "platform/moments/key_journal.h"
 #include "platform/pacer.h"
+#include "platform/web/web_keys.h"
 #include "platform/web/web_moments.h"
 
 // The page's side of the seam. Everything the page and this file share goes
@@ -363,6 +364,16 @@ void WebBackend::speaker(int hz) {
 }
 
 void WebBackend::set_extra_help(std::vector<std::string> lines) { impl_->controls.set_extra_help(std::move(lines)); }
+
+int WebBackend::peek_key() {
+  Impl& s = *impl_;
+  return s.start ? s.start->peek_key() : web_peek_key();
+}
+
+void WebBackend::wait_keys_declared(const WaitKeys& keys) {
+  impl_->controls.set_wait_keys(keys);
+  web_show_wait_keys(keys);
+}
 
 void WebBackend::write_stdout(std::string_view line) { qm_js_stdout(std::string(line).c_str()); }
 

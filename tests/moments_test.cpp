@@ -354,6 +354,16 @@ TEST(ScreenText, EachWaitSaysWhatWasDrawn) {
   EXPECT_NE(last.find("PRESS THE ENTER KEY"), std::string::npos) << last;
 }
 
+// Only what is on the screen: texts drawn and then cleared away with the
+// screen (the laser's label, drawn while the sub-menu's pictures are made)
+// are not read out.
+TEST(ScreenText, SaysOnlyWhatIsStillOnTheScreen) {
+  const Spoken s = speak("{enter}{enter}A");
+  ASSERT_FALSE(s.said.empty());
+  EXPECT_EQ(s.said.back().rfind("SELECT THE ENTRY POINT", 0), 0u) << s.said.back();
+  EXPECT_EQ(s.said.back().find("LASER GUN"), std::string::npos) << s.said.back();
+}
+
 TEST(ScreenText, TheLabelNamesTheChosenDemonstration) {
   const struct {
     const char* keys;

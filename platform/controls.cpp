@@ -78,13 +78,14 @@ std::vector<std::string> Controls::help_lines(bool screenshots) const {
       "KEYS",
       "",
       "The program",
-      "  the key the page names (Enter, Space or an arrow): go on; PgDn does",
-      "                    the same, and PgUp, Home, End, Ins, Del nothing",
+      "  Enter, Space      go on, where the page's prompt names that key",
+      "  PgDn              what the prompt's go-on key does (for a clicker)",
       "  Right arrow       push an animation on",
       "  Up arrow          the steps a page asks for (catching the photon)",
       "  R                 repeat, or go on where a page says so",
       "  Q                 leave a demonstration; in the main menu, end",
       "  A B C, 1 to 4     choose a menu entry",
+      "  PgUp, Home, End   nothing, nor do Ins and Del",
       "",
   };
   const auto here = wait_keys_help(wait_keys_);

@@ -6,11 +6,13 @@
 // screen and how it ended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/crt.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
@@ -247,6 +249,31 @@ TEST(WaitKeys, HelpListsTheKeysAndWhatPageDownDoes) {
   WaitKeys all;
   for (int k : kReaderKeys) all.accept(k);
   for (const std::string& line : wait_keys_help(all)) EXPECT_LE(line.size(), 76u) << line;
+}
+
+// The panel that F1 opens lists the keys of the wait the program is at, and
+// fits its frame with them.
+TEST(WaitKeys, TheHelpPanelListsTheCurrentWait) {
+  Pacer pace;
+  Controls controls(pace, Pacer::kNormalSpeed, false);
+  const auto has = [&](const std::string& want) {
+    const auto lines = controls.help_lines(true);
+    return std::find(lines.begin(), lines.end(), want) != lines.end();
+  };
+  for (const char* keys : {"", "{enter}{enter}", "{enter}{enter}A2{enter}"}) {
+    SCOPED_TRACE(keys);
+    std::ostringstream out;
+    Watching backend(parse_key_script(keys), Adapter::VGA, out);
+    Runtime rt(backend, RunOptions{});
+    rt.run(QuantaMirage);
+    controls.set_wait_keys(backend.declared);
+    for (const std::string& line : wait_keys_help(backend.declared)) EXPECT_TRUE(has(line)) << line;
+    const auto lines = controls.help_lines(true);
+    EXPECT_LE(lines.size(), 46u);  // 480 lines of the panel at 10 a line, its margins left
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 76u) << line;
+  }
+  EXPECT_TRUE(has("  takes Right arrow, Q, R"));
+  EXPECT_TRUE(has("  PgDn does what Right arrow does"));
 }
 
 }  // namespace

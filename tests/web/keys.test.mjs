@@ -97,6 +97,30 @@ describe('the keys a wait takes', () => {
     await page.close();
   });
 
+  test("the help panel lists the keys of the page it opens over", async () => {
+    const { page, errors } = await openPage(browser, server);
+    let read = 0;
+    for (const [keys, takes, pgdn] of [
+      ['', 'takes Enter, Q', 'PgDn does what Enter does'],
+      ['{enter}{enter}', 'takes A, B, C, Q', 'PgDn does nothing here'],
+    ]) {
+      for (const k of keysOf(keys)) {
+        await waitIdle(page, read);
+        await page.keyboard.press(k.press);
+        read += k.codes.length;
+      }
+      await waitIdle(page, read);
+      await page.keyboard.press('F1');
+      await page.waitForSelector('#helppanel:not([hidden])', { timeout: 30000 });
+      const text = await page.textContent('#helppanel');
+      assert.ok(text.includes('This page') && text.includes(takes) && text.includes(pgdn), text);
+      await page.keyboard.press('x');  // closes the panel, unseen by the program
+      await page.waitForSelector('#helppanel[hidden]', { state: 'attached', timeout: 30000 });
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test("a tap on the picture gives the go-on key, and nothing at a menu", async () => {
     const { page, errors } = await openPage(browser, server);
     await waitIdle(page, 0);

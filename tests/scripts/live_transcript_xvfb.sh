@@ -4,7 +4,7 @@
 # file and through a pipe, as a screen reader or a speech pipe reads it; and
 # the start-up failures say in words what their GRAPHRESULT line means.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run
+source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" xvfb-run xdotool
 
 desktop_scratch
 
@@ -58,6 +58,22 @@ if [ "${1:-}" = --in-x ]; then
     [ "$(cat "$TMP/out.txt")" = "$line" ] || fail "--adapter $adapter: printed '$(cat "$TMP/out.txt")'"
     grep -qx "quantamirage: $words" "$TMP/err.txt" || fail "--adapter $adapter: stderr '$(cat "$TMP/err.txt")'"
   done
+
+  # No window, not even while the program waits for its line: its input is
+  # held open until the window search has been made.
+  mkfifo "$TMP/in"
+  "$BIN" --adapter none <"$TMP/in" >"$TMP/none.txt" 2>/dev/null &
+  PID=$!
+  PIDS+=("$PID")
+  exec 3>"$TMP/in"
+  if wait_for "$TMP/none.txt" "GRAPHRESULT" "$PID"; then
+    xdotool search --pid "$PID" >/dev/null 2>&1 && fail "--adapter none: a window opened"
+    echo >&3
+    exec 3>&-
+    wait "$PID"
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "--adapter none after its line: exit $rc, expected 1"
+  fi
   [ "$failures" -eq 0 ] || exit 1
   exit 0
 fi

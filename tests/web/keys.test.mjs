@@ -45,11 +45,14 @@ function marks(page) {
 }
 
 // Whole runs, each key typed at an idle wait: the menus, the references and
-// the closing page; the waves and the plate; the simple fight.
+// the closing page; the waves and the plate; the simple fight; the mirror
+// demonstration.
 const RUNS = [
   '{enter}{enter}C{enter}RQ',
   '{enter}{enter}A2{enter}{right}{right*5}{enter} {right}{right*5}{enter}  Q',
   '{enter}{enter}B{enter}21{up}{enter}{up}{enter}{up}{enter}{up}{enter}q Q',
+  '{enter}{enter}B{enter}1{enter}{space}{right}{enter}{right}{enter}{space}{enter}{space}{enter}' +
+    '{up}{up}{up}{up}{up}{up}{up}{enter}{space} Q',
 ];
 
 describe('the keys a wait takes', () => {

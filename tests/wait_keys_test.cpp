@@ -245,10 +245,16 @@ TEST(WaitKeys, HelpListsTheKeysAndWhatPageDownDoes) {
   menu.choose_go_on();
   EXPECT_EQ(wait_keys_help(menu), (std::vector<std::string>{"This page", "  takes A, B, Q", "  PgDn does nothing here"}));
   EXPECT_EQ(wait_keys_help(WaitKeys{}).size(), 2u);
-  // Every key at once still fits the panel's width.
+  // Every key but one still fits the panel's width; every key is any key.
+  WaitKeys most;
+  for (int k : kReaderKeys)
+    if (k != '9') most.accept(k);
+  for (const std::string& line : wait_keys_help(most)) EXPECT_LE(line.size(), 76u) << line;
   WaitKeys all;
   for (int k : kReaderKeys) all.accept(k);
-  for (const std::string& line : wait_keys_help(all)) EXPECT_LE(line.size(), 76u) << line;
+  all.set_go_on(kKeyEnter);
+  EXPECT_EQ(wait_keys_help(all),
+            (std::vector<std::string>{"This page", "  takes any key", "  PgDn does what Enter does"}));
 }
 
 // The panel that F1 opens lists the keys of the wait the program is at, and

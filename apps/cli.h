@@ -41,6 +41,15 @@ struct UsageError {
 // --help or --version has been answered.
 struct Answered {};
 
+inline bool is_help(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// A usage error as GNU programs give it: one line of what is wrong, then
+// where to read the usage.
+inline int usage_error(const char* program, const std::string& message) {
+  std::cerr << program << ": " << message << "\nTry '" << program << " --help'.\n";
+  return kExitUsage;
+}
+
 inline Adapter parse_adapter(const std::string& s) {
   if (s == "vga") return Adapter::VGA;
   if (s == "ega") return Adapter::EGA;

@@ -44,7 +44,8 @@ constexpr const char* kUsage =
     "  --gif FILE           the run as an animated GIF (its last frame is the --png screen)\n"
     "  --gif-from N         the GIF starts N ms into the run (default 0)\n"
     "  --max-ms N           virtual time limit in ms (default 3600000)\n"
-    "  --help, --version    print and exit\n"
+    "  -h, --help           print this and exit\n"
+    "  --version            print the version and exit\n"
     "Key script: characters are keys; {{ is '{'; {enter} {space} {esc} {bs} {tab}\n"
     "{up} {down} {left} {right} {home} {end} {pgup} {pgdn} {ins} {del} {f1}..{f10};\n"
     "{NAME*N} repeats a named key; {wait N} makes the next key come N ms after the\n"
@@ -108,7 +109,7 @@ Options parse_args(int argc, char** argv) {
   Args a(argc, argv);
   while (a.next()) {
     const std::string& arg = a.name();
-    if (arg == "--help") {
+    if (is_help(arg)) {
       std::cout << usage();
       throw Answered{};
     } else if (arg == "--version") {
@@ -143,11 +144,6 @@ Options parse_args(int argc, char** argv) {
   return o;
 }
 
-int usage_error(const std::string& message) {
-  std::cerr << "qm-replay: " << message << '\n' << usage();
-  return kExitUsage;
-}
-
 int run(int argc, char** argv) {
   Options o;
   qm::KeyScript keys;
@@ -167,7 +163,7 @@ int run(int argc, char** argv) {
     transcript->open();
     gif->open();
   } catch (const UsageError& e) {
-    return usage_error(e.message);
+    return usage_error("qm-replay", e.message);
   } catch (const Answered&) {
     return 0;
   }

@@ -20,6 +20,7 @@
 #include "platform/desktop/desktop_device.h"
 #include "platform/live/live_backend.h"
 #include "platform/runtime.h"
+#include "platform/startup_words.h"
 #include "shell/program.h"
 
 namespace {
@@ -38,7 +39,8 @@ constexpr const char* kUsage =
     "  --keys TEXT          run this key script at full speed, then go on live\n"
     "  --keys-file FILE     the same, the key script from a file\n"
     "  --chapter NAME       start at a named moment ('--chapter list' names them)\n"
-    "  --help, --version    print and exit\n"
+    "  -h, --help           print this and exit\n"
+    "  --version            print the version and exit\n"
     "Keys: F1 help, F2 prints the moment (a key script that replays to this\n"
     "screen), F5 or Pause pauses, F11 or Alt+Enter full screen, F12 saves a\n"
     "screenshot (quantamirage-YYYYMMDD-HHMMSS.png in the current directory).\n";
@@ -64,7 +66,7 @@ Options parse_args(int argc, char** argv) {
   Args a(argc, argv);
   while (a.next()) {
     const std::string& arg = a.name();
-    if (arg == "--help") {
+    if (is_help(arg)) {
       std::cout << kUsage;
       throw Answered{};
     } else if (arg == "--version") {
@@ -110,13 +112,13 @@ int run(int argc, char** argv) {
     transcript = std::make_unique<Output>(o.transcript);
     transcript->open();
   } catch (const UsageError& e) {
-    std::cerr << "quantamirage: " << e.message << '\n' << kUsage;
-    return kExitUsage;
+    return usage_error("quantamirage", e.message);
   } catch (const Answered&) {
     return 0;
   }
 
   qm::RunResult r;
+  qm::Adapter adapter;
   {
     const std::unique_ptr<qm::LiveDevice> device = qm::make_desktop_device(o.desktop);
     set_help(o.live, "--chapter NAME");
@@ -125,8 +127,10 @@ int run(int argc, char** argv) {
     options.transcript = transcript->stream();
     qm::Runtime rt(backend, options);
     r = rt.run(qm::QuantaMirage);
+    adapter = backend.adapter();
   }
   std::cout.flush();
+  if (const auto words = qm::startup_failure_words(adapter, r)) std::cerr << "quantamirage: " << *words << '\n';
   if (std::string error; !transcript->finish(&error)) {
     std::cerr << "quantamirage: error writing transcript " << error << '\n';
     return kExitInternal;

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quantamirage in a web page: the adapter comes from the page's address
-// (?adapter=vga|ega|cga, also herc|none; vga when absent or unknown), the
-// program runs until it ends, and the page is told how it ended.
+// (?adapter=vga|ega|cga, also herc|none; vga when absent; any other is an
+// error on the page), the program runs until it ends, and the page is told
+// how it ended.
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "apps/live_content.h"
 #include "platform/live/live_backend.h"
+#include "platform/quoted.h"
 #include "platform/runtime.h"
+#include "platform/startup_words.h"
 #include "platform/web/web_device.h"
 #include "platform/web/web_moments.h"
 #include "shell/guide.h"
@@ -17,13 +22,30 @@
 
 namespace {
 
-qm::Adapter page_adapter() {
+// The page's messages.
+constexpr std::string_view kUnknownAdapter =
+    "The address asks for the adapter %s, which the program does not have: "
+    "?adapter= takes vga (the default), ega or cga, or herc and none for the start-up failures.";
+
+// The address's adapter, or nothing (with the page's message in *error).
+std::optional<qm::Adapter> page_adapter(std::string* error) {
   const std::string a = qm::web_page_parameter("adapter");
+  if (a.empty() || a == "vga") return qm::Adapter::VGA;
   if (a == "ega") return qm::Adapter::EGA;
   if (a == "cga") return qm::Adapter::CGA;
   if (a == "herc") return qm::Adapter::Herc;
   if (a == "none") return qm::Adapter::None;
-  return qm::Adapter::VGA;
+  std::string m(kUnknownAdapter);
+  m.replace(m.find("%s"), 2, qm::quoted(a));
+  *error = m;
+  return std::nullopt;
+}
+
+// The start-up failure's words as a sentence for the page.
+std::string sentence(std::string_view words) {
+  std::string s(words);
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s + ".";
 }
 
 }  // namespace
@@ -31,7 +53,13 @@ qm::Adapter page_adapter() {
 int main() {
   try {
     qm::LiveOptions web;
-    web.adapter = page_adapter();
+    std::string error;
+    const std::optional<qm::Adapter> adapter = page_adapter(&error);
+    if (!adapter) {
+      qm::web_page_ended(2, error);
+      return 2;
+    }
+    web.adapter = *adapter;
     web.mute = qm::web_page_muted();
     qm::set_help(web, "from the list under the screen");
     qm::web_page_chapters(qm::kChapters);
@@ -56,7 +84,8 @@ int main() {
       r = rt.run(qm::QuantaMirage);
     }
     const int code = r.how == qm::RunResult::Ended ? r.exit_code : 0;
-    qm::web_page_ended(code, "");
+    const auto words = qm::startup_failure_words(*adapter, r);
+    qm::web_page_ended(code, words ? sentence(*words) : "");
     return code;
   } catch (const std::exception& e) {
     qm::web_page_ended(-1, std::string("internal error: ") + e.what());

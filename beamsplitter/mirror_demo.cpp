@@ -345,7 +345,9 @@ void NeedsVga(PageWindows& windows) {
   windows.wind = false;
   windows.final = true;
   screenwrap(page, windows.demo, windows);
+  DeclareKeys("", kKeyEnter);
   if (ReadKey() == 0) ReadKey();  // an extended key is read whole
+  DeclareWaitKeys(WaitKeys{});
 }
 
 }  // namespace

@@ -56,16 +56,19 @@ void Cleartext(const Scale& sc) {
 
 char ContinueWait(bool& goright, std::string_view extra) {
   goright = false;
-  char ch;
+  char ch = 0;
   KeyWait(ch, goright, true,
           [&] { return goright || ch == 'R' || ch == 'Q' || extra.find(ch) != std::string_view::npos; });
   return ch;
 }
 
 char Stage::MenuChoice() {
+  constexpr std::string_view kChoices = "12Q";
+  DeclareKeys(kChoices);
   do {
     ch1_ = UpCase(ReadKey());
-  } while (ch1_ != '1' && ch1_ != '2' && ch1_ != 'Q');
+  } while (kChoices.find(ch1_) == std::string_view::npos);
+  DeclareWaitKeys(WaitKeys{});
   return ch1_;
 }
 

@@ -9,11 +9,24 @@ void screenwrap(STRARRAYTYPE& s, WindowEdges& edges, PageWindows& windows) {
                  windows.fontB);
 }
 
+void ArrowFlag(bool& gomove, char scan) {
+  if (scan == ScanRight) gomove = true;
+  if (scan == ScanDown) gomove = false;
+}
+
 void arrowmove(bool& gomove, char& ch) {
   if (ch != 0) return;
   ch = ReadKey();
-  if (ch == ScanRight) gomove = true;
-  if (ch == ScanDown) gomove = false;
+  ArrowFlag(gomove, ch);
+}
+
+void DeclareKeys(std::string_view keys, int go_on) {
+  WaitKeys k;
+  if (keys.empty())
+    for (int key : kReaderKeys) k.accept(key);
+  for (char c : keys) k.accept(static_cast<unsigned char>(c));
+  k.set_go_on(go_on);
+  DeclareWaitKeys(k);
 }
 
 char KeyStep(bool& gomove) {

@@ -293,7 +293,9 @@ void PhotonFight::hardfight(int& promov_) {
         WriteScores(yourscore, proscore);
         Cleartext();
         Show(yours ? pages::kHeatYours : pages::kHeatComputers);
+        DeclareKeys("", kKeyEnter);
         ReadKey();  // one key, whatever it is: an arrow leaves its scan code behind
+        DeclareWaitKeys(WaitKeys{});
         if (yours) {
           UserCatches();
         } else {
@@ -343,6 +345,11 @@ void PhotonFight::wavethru2(int& promov_) {
   mirror::WavePassage passage = Passage(kRacePassage, heat_);
 
   int promov2 = 0;
+  // The heat's keys, which the poll below takes one a frame.
+  WaitKeys heat;
+  for (int k : {kKeyUp, int{'H'}, int{'Q'}}) heat.accept(k);
+  heat.set_go_on(kKeyUp);
+  DeclareWaitKeys(heat);
   const bool whole = passage.LeaveMirror([&](int) {
     SetFillStyle(SolidFill, Blue);
     if (++promov2 % 5 == 0) {
@@ -362,6 +369,7 @@ void PhotonFight::wavethru2(int& promov_) {
     Delay(20);
     return true;
   });
+  DeclareWaitKeys(WaitKeys{});
   if (!whole) return;
 
   // The bars that erase the left wave cross the user's detector once it is

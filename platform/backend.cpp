@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/backend.h"
 
+#include "platform/crt.h"
+
 namespace qm {
 
 std::string read_line_from_keys(Backend& b, const Frame& frame, std::int64_t& now_us) {
@@ -9,7 +11,7 @@ std::string read_line_from_keys(Backend& b, const Frame& frame, std::int64_t& no
     const std::uint8_t k = b.read_key(frame, now_us);
     if (k == 13) return line;
     if (k == 0) {
-      b.read_key(frame, now_us);  // the scan code of an extended key
+      if (b.read_key(frame, now_us) == static_cast<std::uint8_t>(ScanPgDn)) return line;  // PgDn goes on, as Enter
       continue;
     }
     line += static_cast<char>(k);

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/wait_keys.h"
+
 namespace qm {
 
 // What the user's machine has, as detection will find it.
@@ -61,12 +63,29 @@ class Backend {
   // A line ended by Enter, without the Enter. With a display open it is typed
   // in the window; without one, the back end's console (end of input ends it).
   virtual std::string read_line(const Frame& frame, std::int64_t& now_us, bool display_open) = 0;
+  // The oldest waiting key, not taken: its code, and for an extended key
+  // (0) its scan code times 256. Asked only just after key_waiting said yes;
+  // -1 when the back end cannot tell (the key then reaches the program).
+  virtual int peek_key() { return -1; }
+  // The program waits for the keys `keys` (declared before the wait's reads,
+  // outside the trace); an empty declaration: it waits for none.
+  virtual void wait_keys_declared(const WaitKeys& keys) { (void)keys; }
 
   virtual void speaker(int hz) = 0;  // square wave at hz; 0 = silent
   virtual void write_stdout(std::string_view line) = 0;  // one line, without its end
 };
 
-// Keys until Enter (13), extended keys dropped: the line read of a keyboard.
+// Backend::peek_key over a buffer of key codes, oldest first (an extended
+// key as 0 and its scan code).
+template <typename Buffer>
+int peek_buffered_key(const Buffer& keys) {
+  if (keys.empty()) return -1;
+  if (keys[0] != 0 || keys.size() < 2) return keys[0];
+  return keys[1] << 8;
+}
+
+// Keys until Enter (13) or PgDn, the other extended keys dropped: the line
+// read of a keyboard.
 std::string read_line_from_keys(Backend& b, const Frame& frame, std::int64_t& now_us);
 
 }  // namespace qm

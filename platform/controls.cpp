@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/controls.h"
 
+#include "platform/wait_help.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -77,18 +79,25 @@ std::vector<std::string> Controls::help_lines(bool screenshots) const {
   if (!program_help_.empty()) {
     lines.push_back("The program");
     lines.insert(lines.end(), program_help_.begin(), program_help_.end());
-    lines.push_back("");
   }
-  for (const char* line : {
-           "Around the program",
-           "  F1                this help",
-           "  F2                take the moment: a key script that replays to here",
-           "  F5 or Pause       pause and resume",
-           "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1",
-           "  F9                sound off and on",
-           "  F11, Alt+Enter    full screen on and off",
-       })
-    lines.emplace_back(line);
+  // The key gate's rule (key_gate.h), the same for every program.
+  lines.insert(lines.end(), {
+      "  PgDn              what the prompt's go-on key does (for a clicker)",
+      "  PgUp, Home, End   nothing, nor do Ins and Del",
+      "",
+  });
+  const auto here = wait_keys_help(wait_keys_);
+  lines.insert(lines.end(), here.begin(), here.end());
+  lines.insert(lines.end(), {
+      "",
+      "Around the program",
+      "  F1                this help",
+      "  F2                take the moment: a key script that replays to here",
+      "  F5 or Pause       pause and resume",
+      "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1",
+      "  F9                sound off and on",
+      "  F11, Alt+Enter    full screen on and off",
+  });
   if (screenshots) lines.push_back("  F12               save a screenshot");
   if (!extra_help_.empty()) {
     lines.push_back("");

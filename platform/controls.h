@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/pacer.h"
+#include "platform/wait_keys.h"
 
 namespace qm {
 
@@ -65,6 +66,8 @@ class Controls {
   }
   // The help panel's lines; `screenshots`: F12 saves one here.
   std::vector<std::string> help_lines(bool screenshots) const;
+  // The keys the program's current wait takes, for the help panel.
+  void set_wait_keys(const WaitKeys& keys) { wait_keys_ = keys; }
 
  private:
   void hold(std::int64_t e) { pace_.set_paused(held(), e); }
@@ -76,6 +79,7 @@ class Controls {
   bool changed_ = true;
   std::vector<std::string> program_help_;
   std::vector<std::string> extra_help_;
+  WaitKeys wait_keys_;
 };
 
 // The help panel over the picture: `picture` scaled to 640 x 480 with the

@@ -13,7 +13,7 @@ Runtime& rt() { return Runtime::current(); }
 
 char ReadKey() {
   Runtime& r = rt();
-  const std::uint8_t k = r.backend().read_key(r.frame(), r.clock());
+  const std::uint8_t k = r.keys().read(r.backend(), r.frame(), r.clock());
   trace("ReadKey", static_cast<int>(k));
   return static_cast<char>(k);
 }
@@ -21,14 +21,22 @@ char ReadKey() {
 bool KeyPressed() {
   Runtime& r = rt();
   r.charge_poll();
-  const bool waiting = r.backend().key_waiting(r.frame(), r.now_us());
+  const bool waiting = r.keys().waiting(r.backend(), r.frame(), r.now_us());
   trace("KeyPressed", waiting);
   return waiting;
 }
 
+void DeclareWaitKeys(const WaitKeys& keys) {
+  Runtime& r = rt();
+  r.keys().declare(keys);
+  r.backend().wait_keys_declared(keys);
+}
+
 std::string ReadLn() {
   Runtime& r = rt();
+  DeclareWaitKeys(line_read_keys());
   std::string line = r.backend().read_line(r.frame(), r.clock(), r.state().graphics);
+  DeclareWaitKeys(WaitKeys{});
   trace("ReadLn", std::string_view(line));
   return line;
 }

@@ -81,8 +81,10 @@ bool Runtime::tracing(const char* op) const {
 
 void Runtime::trace_line(const std::string& line) { *options_.trace << line << '\n'; }
 
+// Each line goes out at once, to a file or a pipe as to a terminal: a screen
+// reader or a speech pipe reads the page while the window shows it.
 void Runtime::transcript_line(const std::string& line) {
-  if (options_.transcript) *options_.transcript << line << '\n';
+  if (options_.transcript) *options_.transcript << line << '\n' << std::flush;
 }
 
 void Runtime::set_cost_model(const CostModel& cost) { cost_ = cost; }

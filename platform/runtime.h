@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/cost_model.h"
+#include "platform/key_gate.h"
 #include "platform/raster.h"
 #include "platform/text_render.h"
 
@@ -97,6 +98,7 @@ class Runtime {
   std::int64_t ops() const { return ops_; }
   void set_cost_model(const CostModel& cost);  // chosen by InitGraph for the display class
   std::int64_t& clock() { return now_us_; }     // back ends move it on at key waits
+  KeyGate& keys() { return keys_; }             // between the back end's keys and the program
 
  private:
   Backend& backend_;
@@ -106,6 +108,7 @@ class Runtime {
   CostModel cost_;
   std::int64_t now_us_ = 0;
   std::int64_t ops_ = 0;
+  KeyGate keys_;
   Runtime* previous_ = nullptr;
 };
 

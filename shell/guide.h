@@ -13,7 +13,7 @@ namespace qm {
 
 // The help panel's section on the program's own keys.
 inline constexpr std::array<std::string_view, 6> kHelpKeys = {
-    "  Enter, Space      go on to the next page or step",
+    "  Enter, Space      go on, where the page's prompt names that key",
     "  Right arrow       push an animation on",
     "  Up arrow          the steps a page asks for (catching the photon)",
     "  R                 repeat, or go on where a page says so",

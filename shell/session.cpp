@@ -42,6 +42,7 @@ void Session::End() {
 // The title's line wait. The screen offers Q)UIT, so a Q as the first key
 // ends the run; any other first key starts the line, which Enter ends.
 void Session::TitleWait() {
+  DeclareKeys("\rQ", kKeyEnter);
   const char first = ReadKey();
   if (UpCase(first) == 'Q') End();
   if (first == '\r') return;
@@ -56,11 +57,14 @@ char Session::PageKeys(std::string_view accepted) {
   return ch;
 }
 
-// A menu key. An extended key counts as an unlisted key; its scan code is
-// read with it, so that it cannot answer the next wait.
-char Session::MenuKey() {
+// A menu key; `entries` are the keys the menu lists, any other key counts as
+// unlisted. An arrow's scan code is read with it, so that it cannot answer
+// the next wait.
+char Session::MenuKey(std::string_view entries) {
+  DeclareKeys(entries);
   const char ch = UpCase(ReadKey());
   if (ch == 0) ReadKey();
+  DeclareWaitKeys(WaitKeys{});
   return ch;
 }
 
@@ -125,7 +129,7 @@ void Session::SubMenu() {
   OutTextXY(15 * d, Row(30) + 2 * step, " 3.Photon diffraction only");
   OutTextXY(15 * d, Row(30) + 3 * step, " 4.A mystery with photons only.");
   OutTextXY(15 * d, Row(90), " Q)uit      ");
-  menu.ch1 = MenuKey();
+  menu.ch1 = MenuKey("1234Q");
 }
 
 void Session::MirrorExperiments() {
@@ -193,7 +197,7 @@ void Session::Run() {
 
   for (;;) {
     MainMenu();
-    menu.ch1 = MenuKey();
+    menu.ch1 = MenuKey("ABCQ");
     if (menu.ch1 == 'Q') End();
     ClearDevice();
     if (menu.ch1 == 'A' || menu.ch1 == 'B' || menu.ch1 == ' ') {

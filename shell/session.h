@@ -35,7 +35,7 @@ class Session {
   // Key steps until the key is one of `accepted`; returns it.
   char PageKeys(std::string_view accepted);
   // A menu key, upper-cased; an extended key gives 0 (its scan code is read too).
-  char MenuKey();
+  char MenuKey(std::string_view entries);
   // Draws the main menu and sets ch1 to a blank.
   void MainMenu();
   // Wave table, laser geometry, photon pictures, and the sub-menu's text style.

@@ -261,7 +261,7 @@ TEST(MirrorDemo, QAtEveryContinueWaitReturnsAtOnce) {
                         Wait::Raise2, Wait::Raise3, Wait::Raise4, Wait::Raise5, Wait::Raise6,
                         Wait::P15,    Wait::P17};
   const std::pair<const char*, const char*> quits[] = {
-      {"q", "ReadKey 113"}, {"Q", "ReadKey 81"}, {"{pgdn}", "ReadKey 81"}};  // Page Down reads as Q
+      {"q", "ReadKey 113"}, {"Q", "ReadKey 81"}, {"{pgup}{ins}Q", "ReadKey 81"}};
   for (Wait w : waits) {
     for (const auto& [key, last] : quits) {
       SCOPED_TRACE(std::to_string(static_cast<int>(w)) + " " + key);

@@ -158,8 +158,8 @@ TEST(Photoplate, PageKeys) {
     bool ends;
     Outcome outcome;
   };
-  // PgDn's scan code reads as Q.
-  for (const Case& c : {Case{"{wait 2000}{pgdn}", true, Outcome::Quit},
+  // PgDn goes on as Space, which the page names.
+  for (const Case& c : {Case{"{wait 2000}{pgdn}", true, Outcome::Done},
                         Case{"{wait 2000}{right}{enter}x", false, Outcome::Repeat},
                         Case{"{wait 2000}{right}Q", true, Outcome::Quit}}) {
     SCOPED_TRACE(c.keys);

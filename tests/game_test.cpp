@@ -252,7 +252,7 @@ TEST(SimpleFight, FirstWaitTakesRightRAndUpButNotEnter) {
     bool continues;
   };
   const Case cases[] = {{"{right}", true}, {"r", true},        {"R", true},  {"{up}", true},
-                        {"h", true},       {"H", true},        {"{ins}", true},
+                        {"h", true},       {"H", true},        {"{ins}", false},
                         {"{enter}", false}, {"{space}", false}, {"{down}", false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.keys);
@@ -262,7 +262,7 @@ TEST(SimpleFight, FirstWaitTakesRightRAndUpButNotEnter) {
 }
 
 TEST(SimpleFight, QAtAnyWaitLeavesTheGame) {
-  for (const std::string keys : {"1q", "1{up}q", "1{up}{enter}Q", "1{up}{enter}{up}{pgdn}"}) {
+  for (const std::string keys : {"1q", "1{up}q", "1{up}{enter}Q", "1{up}{enter}{up}q"}) {
     SCOPED_TRACE(keys);
     GameRun run(keys);
     EXPECT_TRUE(run.returned);
@@ -493,7 +493,8 @@ TEST(HardFight, GameOverKeys) {
                         {"r", "P29", false},
                         {"{space}", "P29", false},
                         {"q", "menu", false},
-                        {"{pgdn}", "menu", false}};
+                        {"{pgdn}", "P28", true},  // as Enter, which the page names
+                        {"{pgup}", "P29", false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key);
     GameRun run(HardFight("{space}") + k.key);

@@ -188,6 +188,7 @@ class StartThenLive final : public Backend {
     return k;
   }
   std::string read_line(const Frame& f, std::int64_t& now, bool) override { return read_line_from_keys(*this, f, now); }
+  int peek_key() override { return start_.running() ? start_.peek_key() : live_replay_.peek_key(); }
   void speaker(int hz) override {
     if (start_.running()) start_.speaker(hz);
   }
@@ -220,6 +221,28 @@ TEST(FastForward, TheJournalStartsWithTheScriptAndReplaysTheWholeRun) {
   EXPECT_EQ(r2.now_us, r.now_us);
   const std::vector<std::uint8_t> replayed(again.runtime.frame().pixels, again.runtime.frame().pixels + 640 * 480);
   EXPECT_TRUE(replayed == live) << moment;
+}
+
+// A clicker's and stray keys, in the start script and live: the journal
+// keeps them as they came, and its replay turns them into the same keys.
+TEST(FastForward, KeysThatGoNowhereOrGoOnReplayAlike) {
+  StartThenLive b("{enter}{pgdn}{pgup}", "A{ins}2{pgdn}{home}{right}{del}{wait 1500}{right*5}{pgdn}");
+  Runtime rt(b, RunOptions{});
+  const RunResult r = rt.run(QuantaMirage);
+  ASSERT_EQ(r.how, RunResult::Waiting);
+  const std::vector<std::uint8_t> live(rt.frame().pixels, rt.frame().pixels + 640 * 480);
+  const std::string moment = b.journal().script();
+  EXPECT_NE(moment.find("{pgdn}"), std::string::npos) << moment;
+  test::Rig again(moment);
+  const RunResult r2 = again.run(QuantaMirage);
+  EXPECT_EQ(r2.how, RunResult::Waiting);
+  EXPECT_EQ(r2.now_us, r.now_us);
+  const std::vector<std::uint8_t> replayed(again.runtime.frame().pixels, again.runtime.frame().pixels + 640 * 480);
+  EXPECT_TRUE(replayed == live) << moment;
+  // The same screen as the keys the clicker stood for.
+  test::Rig plain("{enter}{enter}A2{enter}{right}{wait 1500}{right*5}{enter}");
+  plain.run(QuantaMirage);
+  EXPECT_TRUE(std::vector<std::uint8_t>(plain.runtime.frame().pixels, plain.runtime.frame().pixels + 640 * 480) == live);
 }
 
 // --- the chapters ---
@@ -354,6 +377,16 @@ TEST(ScreenText, EachWaitSaysWhatWasDrawn) {
   const std::string& last = s.said.back();
   EXPECT_NE(last.find("These two waves arrived at the plate together, in step"), std::string::npos) << last;
   EXPECT_NE(last.find("PRESS THE ENTER KEY"), std::string::npos) << last;
+}
+
+// Only what is on the screen: texts drawn and then cleared away with the
+// screen (the laser's label, drawn while the sub-menu's pictures are made)
+// are not read out.
+TEST(ScreenText, SaysOnlyWhatIsStillOnTheScreen) {
+  const Spoken s = speak("{enter}{enter}A");
+  ASSERT_FALSE(s.said.empty());
+  EXPECT_EQ(s.said.back().rfind("SELECT THE ENTRY POINT", 0), 0u) << s.said.back();
+  EXPECT_EQ(s.said.back().find("LASER GUN"), std::string::npos) << s.said.back();
 }
 
 TEST(ScreenText, TheLabelNamesTheChosenDemonstration) {

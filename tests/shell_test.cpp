@@ -142,7 +142,9 @@ TEST(ShellTitle, QAsTheFirstKeyEndsAndOtherwiseEnterEndsTheLine) {
   for (const TitleKeyCase& c : {TitleKeyCase{"q", true, nullptr}, TitleKeyCase{"Q", true, nullptr},
                                 TitleKeyCase{"{enter}", false, nullptr},
                                 TitleKeyCase{"xq{enter}", false, "ReadLn \"q\""},
-                                TitleKeyCase{"{pgdn}ab{enter}", false, "ReadLn \"ab\""}}) {
+                                TitleKeyCase{"{up}ab{enter}", false, "ReadLn \"ab\""},
+                                TitleKeyCase{"{pgdn}", false, nullptr},
+                                TitleKeyCase{"{pgup}{ins}{enter}", false, nullptr}}) {
     ShellRun run(c.keys);
     SCOPED_TRACE(c.keys);
     if (c.ends) {
@@ -227,7 +229,8 @@ TEST_P(ShellPath, ShowsItsPagesAndEndsWhereItShould) {
 const PathCase kPaths[] = {
     {"QInTheMainMenuEndsAtOnce", "{enter} q", {"intro"}, true},
     {"IntroContinuesWithR", "{enter}rQ", {"intro"}, true},
-    {"IntroContinuesWithInsert", "{enter}{ins}Q", {"intro"}, true},
+    {"IntroIgnoresInsert", "{enter}{ins}Q", {"intro"}, false},
+    {"IntroGoesOnWithPageDown", "{enter}{pgdn}q", {"intro"}, true},
     {"ArrowsNeverContinueAPage", "{enter}{right}{left}{up}{down}{home}{end}{pgup}{del}", {"intro"}, false},
     {"ArrowsThenEnter", "{enter}{right}{down}{enter}Q", {"intro"}, true},
     {"CShowsTheReferencesThenTheClosingPage", "{enter} c{enter}", {"intro", "references", "closing"}, false},
@@ -236,10 +239,11 @@ const PathCase kPaths[] = {
     {"ClosingPageWithR", "{enter} C{enter}rC{enter}", {"intro", "references", "closing", "references", "closing"},
      false},
     {"ClosingPageQEnds", "{enter} C{enter}q", {"intro", "references", "closing"}, true},
-    {"ClosingPagePageDownEnds", "{enter} C{enter}{pgdn}", {"intro", "references", "closing"}, true},
+    {"ClosingPagePageDownGoesOnAsSpace", "{enter} C{enter}{pgdn}q", {"intro", "references", "closing"}, true},
     {"ClosingPageIgnoresArrows", "{enter} C{enter}{right}{up}x", {"intro", "references", "closing"}, false},
     {"UnlistedMainMenuKeyGoesToTheClosingPage", "{enter} x Q", {"intro", "closing"}, true},
-    {"ExtendedMainMenuKeyWaitsOnTheClosingPage", "{enter} {pgdn}", {"intro", "closing"}, false},
+    {"ArrowInTheMainMenuWaitsOnTheClosingPage", "{enter} {up}", {"intro", "closing"}, false},
+    {"PageDownDoesNothingInTheMainMenu", "{enter} {pgdn}{pgup}{ins}{del}{home}{end}q", {"intro"}, true},
     {"SpaceInTheMainMenuGoesToTheClosingPage", "{enter}  ", {"intro", "closing"}, false},
     {"QInTheSubMenuEndsAfterTheClosingPage", "{enter} aq ", {"intro", "closing"}, true},
     {"QInTheSubMenuThenRStillEnds", "{enter} AQr", {"intro", "closing"}, true},
@@ -357,9 +361,10 @@ TEST(ShellPages, RecapKeyPromptStandsApartFromItsQuestion) {
 
 TEST(ShellPages, RecapBeforeTheMirrorExperiments) {
   for (const RecapCase& c : {RecapCase{false, "", {"further"}, false}, RecapCase{true, " ", {"recap", "further"}, false},
-                             RecapCase{true, "{ins}", {"recap", "further"}, false},
+                             RecapCase{true, "{ins}", {"recap"}, false},
+                             RecapCase{true, "{pgdn}", {"recap", "further"}, false},
                              RecapCase{true, "{right}{enter}", {"recap"}, false},
-                             RecapCase{true, "q", {"recap"}, true}, RecapCase{true, "{pgdn}", {"recap"}, true}}) {
+                             RecapCase{true, "q", {"recap"}, true}}) {
     Rig rig(c.keys);
     const RunResult r = rig.run([&] {
       Session s;

@@ -215,8 +215,10 @@ TEST(KeyStep, ExtendedKeysBecomeScanCodesAndArrowsMoveTheFlag) {
   const KeyCase cases[] = {
       {"{right}", 'M', false, true},  {"{right}", 'M', true, true},  {"{down}", 'P', true, false},
       {"{up}", 'H', true, true},      {"M", 'M', false, false},      {"p", 'P', true, true},
-      {"h", 'H', false, false},       {"{pgdn}", 'Q', false, false}, {"{ins}", 'R', true, true},
-      {"{left}", 'K', false, false},  {"q", 'Q', false, false},      {"{enter}", 13, true, true},
+      {"h", 'H', false, false},       {"{left}", 'K', false, false}, {"q", 'Q', false, false},
+      {"{enter}", 13, true, true},
+      // Other extended keys never reach the program: the next key answers.
+      {"{ins}x", 'X', true, true},    {"{home}{end}{del}{f3}{right}", 'M', false, true},
   };
   for (const KeyCase& c : cases) {
     Rig rig(c.keys);

@@ -5,7 +5,8 @@
 # libraries' include path. Include strings stay as they are
 # ("platform/graph.h"). Run it again after program code has come to include
 # another platform header; it stops if that header is a back end's or an
-# internal one.
+# internal one. Headers the public ones include are public too (run it
+# until it moves nothing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 public=platform/include/platform
@@ -28,6 +29,6 @@ while read -r header; do
     echo "program code includes platform/$header, which does not exist" >&2
     status=1
   fi
-done < <(grep -rhoE '#include\s*"platform/[^"]+"' "${program[@]}" --include='*.h' --include='*.cpp' |
+done < <(grep -rhoE '#include\s*"platform/[^"]+"' "${program[@]}" "$public" --include='*.h' --include='*.cpp' |
          sed -E 's/.*"platform\/([^"]+)"/\1/' | sort -u)
 exit $status

@@ -128,6 +128,8 @@ window['Module'] = Module;
     wake();
   }
 
+  Module['qmPush'] = push;
+
   function control(c) {
     Module['qmControls'].push(c);
     wake();

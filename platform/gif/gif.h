@@ -82,6 +82,8 @@ class GifRecordingBackend final : public Backend {
   std::string read_line(const Frame& frame, std::int64_t& now_us, bool) override {
     return read_line_from_keys(*this, frame, now_us);
   }
+  int peek_key() override { return inner_.peek_key(); }
+  void wait_keys_declared(const WaitKeys& keys) override { inner_.wait_keys_declared(keys); }
   void speaker(int hz) override { inner_.speaker(hz); }
   void write_stdout(std::string_view line) override { inner_.write_stdout(line); }
 

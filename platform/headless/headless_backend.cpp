@@ -49,6 +49,13 @@ std::uint8_t HeadlessBackend::read_key(const Frame&, std::int64_t& now_us) {
   return k.code;
 }
 
+int HeadlessBackend::peek_key() {
+  if (next_ >= keys_.size()) return -1;
+  const int code = keys_[next_].code;
+  if (code != 0 || next_ + 1 >= keys_.size()) return code;
+  return keys_[next_ + 1].code << 8;
+}
+
 std::string HeadlessBackend::read_line(const Frame& frame, std::int64_t& now_us, bool) {
   return read_line_from_keys(*this, frame, now_us);
 }

@@ -28,6 +28,7 @@ class HeadlessBackend : public Backend {
   bool key_waiting(const Frame& frame, std::int64_t now_us) override;
   std::uint8_t read_key(const Frame& frame, std::int64_t& now_us) override;
   std::string read_line(const Frame& frame, std::int64_t& now_us, bool display_open) override;
+  int peek_key() override;
   void speaker(int) override {}
   void write_stdout(std::string_view line) override;
 

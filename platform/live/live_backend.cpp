@@ -264,4 +264,11 @@ void LiveBackend::speaker(int hz) {
 
 void LiveBackend::write_stdout(std::string_view line) { device_.write_line(line); }
 
+int LiveBackend::peek_key() { return start_ ? start_->peek_key() : peek_buffered_key(keys_); }
+
+void LiveBackend::wait_keys_declared(const WaitKeys& keys) {
+  controls_.set_wait_keys(keys);
+  device_.show_wait_keys(keys);
+}
+
 }  // namespace qm

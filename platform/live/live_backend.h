@@ -51,6 +51,8 @@ class LiveBackend final : public Backend, private PacingHost {
   std::string read_line(const Frame& frame, std::int64_t& now_us, bool display_open) override;
   void speaker(int hz) override;
   void write_stdout(std::string_view line) override;
+  int peek_key() override;
+  void wait_keys_declared(const WaitKeys& keys) override;
 
  private:
   // PacingHost

@@ -99,6 +99,8 @@ class LiveDevice {
   virtual void program_sound(int hz) { static_cast<void>(hz); }
 
   virtual void share_moment(const KeyJournal& journal, MomentCause cause) = 0;
+  // The keys the program's current wait takes, for a device that marks them.
+  virtual void show_wait_keys(const WaitKeys& keys) { static_cast<void>(keys); }
   // The controls' state changed; `help` holds the help panel's lines while it
   // is open on a device that shows them itself.
   virtual void show_controls(const Controls& controls, const std::vector<std::string>& help) = 0;

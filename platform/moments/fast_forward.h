@@ -34,6 +34,7 @@ class FastForward {
   // KeyPressed and ReadKey while running, as the replay answers them.
   bool key_waiting(const Frame& frame, std::int64_t now);
   std::uint8_t read_key(const Frame& frame, std::int64_t& now, KeyJournal& journal);
+  int peek_key() { return replay_.peek_key(); }
 
   // The tone the program has on (the back end plays it on going live).
   void speaker(int hz) { tone_ = hz; }

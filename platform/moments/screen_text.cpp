@@ -118,7 +118,11 @@ void ScreenText::trace_line(std::string_view line) {
       menu_.clear();
     }
   } else if (rest.rfind("ClearDevice", 0) == 0) {
+    // What was drawn before is no longer on the screen.
     menu_.clear();
+    pieces_.clear();
+    drawn_entries_.clear();
+    in_page_ = false;
   }
 }
 

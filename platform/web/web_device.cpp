@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/pacer.h"
+#include "platform/web/web_keys.h"
 #include "platform/web/web_moments.h"
 
 // The page's side of the seam. Everything the page and this file share goes
@@ -237,6 +238,8 @@ void WebDevice::show_controls(const Controls& controls, const std::vector<std::s
 void WebDevice::write_line(std::string_view line) { qm_js_stdout(std::string(line).c_str()); }
 
 void WebDevice::note(const std::string& message) { qm_js_note(message.c_str()); }
+
+void WebDevice::show_wait_keys(const WaitKeys& keys) { web_show_wait_keys(keys); }
 
 bool web_page_muted() { return qm_js_muted_at_start() != 0; }
 

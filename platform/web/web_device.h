@@ -27,6 +27,7 @@ class WebDevice final : public LiveDevice {
   void tone(int hz) override;
   void program_sound(int hz) override;
   void share_moment(const KeyJournal& journal, MomentCause cause) override;
+  void show_wait_keys(const WaitKeys& keys) override;
   void show_controls(const Controls& controls, const std::vector<std::string>& help) override;
   void act(DeviceInput::Action, const Frame&) override {}  // the page keeps full screen to itself
   void write_line(std::string_view line) override;

@@ -34,7 +34,7 @@ if [ "${1:-}" != --in-x ]; then
   for v in 3 0 x 1x 8 ""; do
     "$BIN" --speed "$v" >/dev/null 2>"${TMPDIR:-/tmp}/qm-speed.$$"
     rc=$?
-    grep -q '^usage: quantamirage' "${TMPDIR:-/tmp}/qm-speed.$$" || rc="$rc, no usage"
+    grep -qx "Try 'quantamirage --help'." "${TMPDIR:-/tmp}/qm-speed.$$" || rc="$rc, no pointer to --help"
     rm -f "${TMPDIR:-/tmp}/qm-speed.$$"
     [ "$rc" = 2 ] || {
       echo "FAIL: --speed '$v': exit $rc, expected 2"

@@ -60,15 +60,19 @@ if [ "${1:-}" != --in-x ]; then
   [ "$rc" -eq 0 ] || fail "SIGTERM at the line wait without a display: exit $rc, expected 0"
 
   # ---- command line ----
-  "$BIN" --help >"$TMP/help" 2>&1 || fail "--help: exit $?"
-  grep -q '^usage: quantamirage' "$TMP/help" || fail "--help: no usage"
+  for help in --help -h; do
+    "$BIN" $help >"$TMP/help" 2>&1 || fail "$help: exit $?"
+    grep -q '^usage: quantamirage' "$TMP/help" || fail "$help: no usage"
+  done
   "$BIN" --version | grep -qx 'quantamirage [0-9.]*' || fail "--version"
   for args in "--scale 0" "--scale x" "--adapter mda" "--frobnicate" "--mute=yes" "stray" "--transcript"; do
     # shellcheck disable=SC2086
     "$BIN" $args >/dev/null 2>"$TMP/usage.err"
     rc=$?
     [ "$rc" -eq 2 ] || fail "'$args': exit $rc, expected 2"
-    grep -q '^usage: quantamirage' "$TMP/usage.err" || fail "'$args': no usage on stderr"
+    [ "$(wc -l <"$TMP/usage.err")" -eq 2 ] && grep -q '^quantamirage: ' "$TMP/usage.err" &&
+      [ "$(tail -n 1 "$TMP/usage.err")" = "Try 'quantamirage --help'." ] ||
+      fail "'$args': not a one-line usage error: $(cat "$TMP/usage.err")"
   done
 
   # ---- on a virtual X server ----

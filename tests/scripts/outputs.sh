@@ -126,7 +126,7 @@ for case in "${REFUSED[@]}"; do
   run $args
   [ "$rc" -eq 2 ] || fail "$name: exit $rc, expected 2 ($err)"
   grep -qF -- "$want" <<<"$err" || fail "$name: stderr lacks '$want': $err"
-  grep -q '^usage: qm-replay' <<<"$err" || fail "$name: no usage on stderr"
+  [ "$(tail -n 1 <<<"$err")" = "Try 'qm-replay --help'." ] || fail "$name: no pointer to --help: $err"
   [ "$(ls -lA --time-style=+%s.%N)" = "$listing" ] || fail "$name: the folder changed: $(ls -lA)"
   cd .. || exit 1
 done

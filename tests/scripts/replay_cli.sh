@@ -20,14 +20,16 @@ run() {
   err=$(cat "$TMP/err")
 }
 
-# usage NAME PATTERN ARGS...: exit 2, PATTERN (grep -E) and the usage text on stderr.
+# usage NAME PATTERN ARGS...: exit 2, and on stderr one line with PATTERN
+# (grep -E), then where to read the usage.
 usage() {
   local name=$1 pattern=$2
   shift 2
   run "$@"
   [ "$rc" -eq 2 ] || fail "$name: exit $rc, expected 2 (stderr: $err)"
   grep -qE -- "$pattern" <<<"$err" || fail "$name: stderr lacks /$pattern/: $err"
-  grep -q '^usage: qm-replay' <<<"$err" || fail "$name: no usage on stderr"
+  [ "$(wc -l <"$TMP/err")" -eq 2 ] && grep -q '^qm-replay: ' <<<"$err" &&
+    [ "$(tail -n 1 "$TMP/err")" = "Try 'qm-replay --help'." ] || fail "$name: not a one-line usage error: $err"
 }
 
 # stops NAME STATUS LINE ARGS...: exit STATUS and LINE (grep -E, whole line) as
@@ -83,8 +85,10 @@ usage escaped-path 'cannot read keys file a\\x1b\[2Jb' --keys-file $'a\e[2Jb'
 usage no-output-on-error 'unknown key name' --trace "$TMP/t0.txt" --png "$TMP/p0.png" --keys '{nope}'
 [ ! -e "$TMP/t0.txt" ] && [ ! -e "$TMP/p0.png" ] || fail "no-output-on-error: output file created"
 
-run --help
-[ "$rc" -eq 0 ] && grep -q '^usage: qm-replay' <<<"$out" || fail "--help: exit $rc, stdout: $out"
+for help in --help -h; do
+  run $help
+  [ "$rc" -eq 0 ] && grep -q '^usage: qm-replay' <<<"$out" || fail "$help: exit $rc, stdout: $out"
+done
 run --version
 [ "$rc" -eq 0 ] && grep -q '^qm-replay [0-9]' <<<"$out" || fail "--version: exit $rc, stdout: $out"
 

@@ -163,7 +163,7 @@ describe('keys', () => {
       ['a', [97]], ['Q', [81]], ['1', [49]], [' ', [32]], ['{', [123]],
       ['Escape', [27]], ['Backspace', [8]], ['Tab', [9]],
       ['ArrowUp', [0, 72]], ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]], ['ArrowRight', [0, 77]],
-      ['Home', [0, 71]], ['End', [0, 79]], ['PageUp', [0, 73]], ['PageDown', [0, 81]],
+      ['Home', [0, 71]], ['End', [0, 79]], ['PageUp', [0, 73]],
       ['Insert', [0, 82]], ['Delete', [0, 83]], ['F3', [0, 61]], ['F10', [0, 68]],
       ['Control+r', []], ['Alt+a', []], ['Shift', []], ['F12', []],
       // The controls are the page's: the program never sees them (F2 takes the moment).
@@ -177,7 +177,9 @@ describe('keys', () => {
       await waitIdle(page, read);
       assert.deepEqual(await page.evaluate(() => Module['typed'].splice(0)), codes, press);
     }
-    await page.keyboard.press('Enter');
+    // PgDn ends the line, as Enter does (the line read's go-on key).
+    await page.keyboard.press('PageDown');
+    assert.deepEqual(await page.evaluate(() => Module['typed'].splice(0)), [0, 81]);
     assert.equal(await ended(page), 1);
     assert.match(await page.textContent('#console'), /GRAPHRESULT/);
     await page.close();

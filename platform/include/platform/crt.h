@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/wait_keys.h"
+
 namespace qm {
 
 // Blocking key read without echo; an extended key gives 0, then its scan code.
@@ -13,6 +15,10 @@ char ReadKey();
 bool KeyPressed();
 // Waits for a line ended by Enter and returns it (callers ignore it).
 std::string ReadLn();
+// The keys the next waits accept and their go-on key, until the next
+// declaration: PgDn gives the go-on key, and the back ends show the keys.
+// Not traced, no time.
+void DeclareWaitKeys(const WaitKeys& keys);
 void Delay(unsigned ms);
 void Sound(unsigned hz);
 void NoSound();

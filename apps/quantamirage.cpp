@@ -113,20 +113,26 @@ int run(int argc, char** argv) {
   try {
     o = parse_args(argc, argv);
     o.desktop.start_keys = o.keys.parse();
-    check_outputs({{"--transcript", o.transcript}});
+    check_outputs({{"--transcript", o.transcript}}, {{"--keys-file", o.keys.file}});
     transcript = std::make_unique<Output>(o.transcript);
     transcript->open();
   } catch (const UsageError& e) {
     std::cerr << "quantamirage: " << e.message << '\n' << kUsage;
     return kExitUsage;
   } catch (const Answered&) {
-    return 0;
+    return answered("quantamirage");
   }
 
   qm::RunResult r;
   {
     qm::DesktopBackend backend(o.desktop);
     backend.set_extra_help(qm::chapter_help("--chapter NAME", 74));
+    // The display gone, the program must exit: the transcript is kept first.
+    backend.on_display_lost([&] {
+      std::cout.flush();
+      if (std::string error; !transcript->finish(&error))
+        std::cerr << "quantamirage: error writing transcript " << error << '\n';
+    });
     qm::RunOptions options;
     options.transcript = transcript->stream();
     qm::Runtime rt(backend, options);

@@ -11,7 +11,7 @@ std::string read_line_from_keys(Backend& b, const Frame& frame, std::int64_t& no
       b.read_key(frame, now_us);  // the scan code of an extended key
       continue;
     }
-    line += static_cast<char>(k);
+    if (line.size() < kLineKept) line += static_cast<char>(k);
   }
 }
 

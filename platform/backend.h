@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,6 +65,11 @@ class Backend {
   virtual void speaker(int hz) = 0;  // square wave at hz; 0 = silent
   virtual void write_stdout(std::string_view line) = 0;  // one line, without its end
 };
+
+// What a line read keeps of a long line (for the trace): the program never
+// looks at the text, so the rest, up to Enter, is read and dropped, and
+// memory stays flat on endless input.
+inline constexpr std::size_t kLineKept = 80;
 
 // Keys until Enter (13), extended keys dropped: the line read of a keyboard.
 std::string read_line_from_keys(Backend& b, const Frame& frame, std::int64_t& now_us);

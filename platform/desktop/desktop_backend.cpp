@@ -189,6 +189,7 @@ class SignalWatch {
  public:
   SignalWatch() {
     g_signalled.store(false);
+    ::signal(SIGPIPE, SIG_IGN);  // a closed standard output is a failed write, not the end
     if (::pipe2(g_to_thread, O_CLOEXEC) != 0 || ::pipe2(g_to_stdin_wait, O_CLOEXEC | O_NONBLOCK) != 0) return;
     ::fcntl(g_to_thread[1], F_SETFL, O_NONBLOCK);
     thread_ = std::thread([] {
@@ -709,10 +710,20 @@ struct DesktopBackend::Impl final : PacingHost {
   // --- moments ---
 
   void take_moment() {
-    const std::string line = moment_line(journal);
-    std::cout << line << std::endl;
+    to_stdout(moment_line(journal));
     SDL_SetClipboardText(journal.script().c_str());
   }
+
+  // A line on standard output, which may be a pipe nobody reads any more
+  // (SIGPIPE is ignored): the failure is told once and the program goes on.
+  void to_stdout(std::string_view line) {
+    errno = 0;
+    std::cout << line << std::endl;
+    if (std::cout || stdout_failed) return;
+    stdout_failed = true;
+    say(std::string("cannot write to standard output: ") + std::strerror(errno ? errno : EIO));
+  }
+  bool stdout_failed = false;
 
   bool fast_forwarding() const { return start.has_value(); }
 
@@ -778,7 +789,8 @@ struct DesktopBackend::Impl final : PacingHost {
   std::string stdin_line(const Frame& f) {
     std::string line;
     char c;
-    while (stdin_byte(f, c) && c != '\n') line += c;
+    while (stdin_byte(f, c) && c != '\n')
+      if (line.size() < kLineKept) line += c;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
@@ -888,8 +900,12 @@ void DesktopBackend::speaker(int hz) {
   s.sound();
 }
 
+void DesktopBackend::on_display_lost(std::function<void()> finish_outputs) {
+  call_before_display_lost_exit(std::move(finish_outputs));
+}
+
 void DesktopBackend::set_extra_help(std::vector<std::string> lines) { impl_->controls.set_extra_help(std::move(lines)); }
 
-void DesktopBackend::write_stdout(std::string_view line) { std::cout << line << '\n' << std::flush; }
+void DesktopBackend::write_stdout(std::string_view line) { impl_->to_stdout(line); }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 // the virtual clock. SDL stays inside the implementation.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class DesktopBackend final : public Backend {
 
   // Lines the help panel (F1) shows after the keys, such as a chapter list.
   void set_extra_help(std::vector<std::string> lines);
+  // Called when the window system's connection is lost, just before the
+  // process exits with status 1, to finish the outputs.
+  void on_display_lost(std::function<void()> finish_outputs);
 
   struct Impl;
 

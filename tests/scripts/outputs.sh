@@ -1,10 +1,11 @@
 #!/bin/bash
-# How qm-replay writes its outputs (--png, --trace, --transcript): as any
-# command-line program writes a file. A symlink is followed and stays a link,
-# a device or FIFO is written into, a hard link stays one file, a file the
-# user may not write is refused before the run and left as it was, any name
-# the file system takes works, nothing is left beside the target, and one
-# file given to two outputs is a usage error.
+# How qm-replay writes its outputs (--png, --trace, --transcript). A regular
+# file with one link is replaced by a complete new file renamed over it, with
+# its mode (through a symlink, at the link's target; the link stays); a hard
+# link, a device or a FIFO is written into; a file the user may not write is
+# refused before the run and left as it was; any name the file system takes
+# works; nothing is left beside the target; and one file given to two
+# outputs is a usage error.
 set -u
 BIN="${QM_BUILD_DIR:?}/qm-replay"
 TMP=$(mktemp -d)
@@ -42,28 +43,33 @@ is_output() {
 # ---- each kind of target, for each output ----
 # A case: its name, then a command that makes the target "t" in a fresh
 # folder, and one that checks afterwards what is at the path.
+# Then how the file at the end of the path changed: "new" inode (replaced),
+# the "same" inode (written in place), or "-" where nothing was there.
 TARGETS=(
-  "new file|:|[ -f t ] && [ ! -L t ]"
-  "symlink to a file|echo old >real; ln -s real t|[ -L t ] && [ \"\$(readlink t)\" = real ]"
-  "dangling symlink|ln -s made t|[ -L t ] && [ -f made ]"
-  "symlink into another folder|mkdir d; ln -s d/real t|[ -L t ] && [ -f d/real ]"
-  "hard link|echo old >t; ln t other|[ \"\$(stat -c %i t)\" = \"\$(stat -c %i other)\" ] && cmp -s t other"
-  "file of mode 600|echo old >t; chmod 600 t|[ \"\$(stat -c %a t)\" = 600 ]"
+  "new file|:|[ -f t ] && [ ! -L t ]|-"
+  "symlink to a file|echo old >real; ln -s real t|[ -L t ] && [ \"\$(readlink t)\" = real ]|new"
+  "dangling symlink|ln -s made t|[ -L t ] && [ -f made ]|-"
+  "symlink into another folder|mkdir d; ln -s d/real t|[ -L t ] && [ -f d/real ]|-"
+  "hard link|echo old >t; ln t other|[ \"\$(stat -c %i t)\" = \"\$(stat -c %i other)\" ] && cmp -s t other|same"
+  "file of mode 600|echo old >t; chmod 600 t|[ \"\$(stat -c %a t)\" = 600 ]|new"
 )
 for opt in --png --trace --transcript; do
   for case in "${TARGETS[@]}"; do
-    IFS='|' read -r name setup check <<<"$case"
+    IFS='|' read -r name setup check inode <<<"$case"
     rm -rf work && mkdir work && cd work || exit 1
     eval "$setup"
-    before=$(stat -c %i t 2>/dev/null)
+    before=$(stat -L -c %i t 2>/dev/null)
     run "$opt" t
     if [ "$rc" -ne 0 ]; then
       fail "$opt to a $name: exit $rc ($err)"
     else
       eval "$check" || fail "$opt to a $name: the target is not as it was: $(ls -l)"
       is_output "$opt" t || fail "$opt to a $name: no output through the path"
-      # The file written is the one that was there, not a new one.
-      [ -z "$before" ] || [ "$(stat -c %i t)" = "$before" ] || fail "$opt to a $name: the file was replaced"
+      after=$(stat -L -c %i t)
+      case $inode in
+        new) [ "$after" != "$before" ] || fail "$opt to a $name: written in place, not replaced" ;;
+        same) [ "$after" = "$before" ] || fail "$opt to a $name: the file was replaced" ;;
+      esac
     fi
     cd .. || exit 1
   done
@@ -159,7 +165,8 @@ if [ "$(id -u)" -eq 0 ]; then
   inode=$(stat -c %i shared/ro)
   run --png shared/ro
   [ "$rc" -eq 0 ] && is_output --png shared/ro || fail "root writing a read-only file: exit $rc ($err)"
-  [ "$(stat -c %i:%a shared/ro)" = "$inode:444" ] || fail "root writing a read-only file: replaced or changed mode"
+  [ "$(stat -c %i:%a shared/ro)" != "$inode:444" ] && [ "$(stat -c %a shared/ro)" = 444 ] ||
+    fail "root writing a read-only file: not replaced, or its mode changed"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -143,7 +143,8 @@ class Output {
     if (file_) return file_->finish(error);
     if (stream_) {
       stream_->flush();
-      if (stream_->fail()) {
+      // A closed pipe is a reader that has seen enough, not a loss.
+      if (stream_->fail() && stream_error(std::cout.rdbuf()) != EPIPE) {
         *error = "standard output: " + stdout_reason();
         return false;
       }

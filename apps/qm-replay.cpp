@@ -199,11 +199,15 @@ int run(int argc, char** argv) {
   }
   std::string error;
   if (recorder) {
-    if (!recorder->finish(frame, &error) && failure.empty()) failure = "cannot write GIF " + escaped(*o.gif) + ": " + error;
-    if (recorder->frames() == 0) {
+    if (!recorder->finish(frame, &error)) {
+      // A failed write's reason, else the encoder's; a broken GIF is never kept.
+      const int e = gif->stream() ? qm::stream_error(gif->stream()->rdbuf()) : 0;
+      if (failure.empty()) failure = "cannot write GIF " + escaped(*o.gif) + ": " + (e ? std::strerror(e) : error);
+      gif->discard();
+    } else if (recorder->frames() == 0) {
       gif->discard();
     } else if (!gif->finish(&error) && failure.empty()) {
-      failure = "error writing GIF " + error;
+      failure = "cannot write GIF " + error;
     }
   }
   if (!trace->finish(&error) && failure.empty()) failure = "error writing trace " + error;

@@ -1,4 +1,5 @@
 #include "platform/web/web_backend.h"
+#include "platform/web/web_messages.h"
 
 #include <emscripten.h>
 
@@ -258,6 +259,7 @@ struct WebBackend::Impl final : PacingHost {
       return;
     }
     if (start->past_limit(now)) {
+      web_page_note("The address's key script took the program past an hour of its time; it goes on live from there.");
       go_live(f, now);
       return;
     }

@@ -4,7 +4,8 @@
 # reason, the key script is never an output, endless standard input without
 # a display keeps memory flat, F2 into a pipe nobody reads is told once and
 # the program goes on, and when the X server goes away the transcript is
-# finished before the exit with status 1.
+# finished before the exit with status 1. On a full disk, the screenshot
+# and the transcript fail with the reason and leave the old file whole.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" Xvfb xdotool
 desktop_scratch
@@ -60,27 +61,69 @@ done
 }
 export DISPLAY=":$(head -1 display.txt)"
 
-mkfifo pipe
-"$BIN" --scale 1 --transcript t.txt >pipe 2>err.txt &
-PID=$!
-exec 3<pipe
-exec 3<&-  # nobody reads standard output any more
-WIN=
-for ((i = 0; i < 1200; i++)); do
-  WIN=$(xdotool search --all --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
-  [ -n "$WIN" ] && break
-  kill -0 "$PID" 2>/dev/null || break
-  sleep 0.05
-done
+# window: waits for the window of PID; sets WIN.
+window() {
+  WIN=
+  for ((i = 0; i < 1200; i++)); do
+    WIN=$(xdotool search --all --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
+    [ -n "$WIN" ] && break
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.05
+  done
+}
 # wait_err TEXT: until stderr says TEXT, or the program ends, within a minute.
 wait_err() {
   for ((i = 0; i < 1200; i++)); do
-    grep -qF "$1" err.txt && return 0
+    grep -qF "$1" "$TMP/err.txt" && return 0
     kill -0 "$PID" 2>/dev/null || return 1
     sleep 0.05
   done
   return 1
 }
+# wait_end: the program's exit status, once it has ended (within a minute).
+wait_end() {
+  for ((i = 0; i < 1200; i++)); do
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  wait "$PID"
+  local rc=$?
+  PID=
+  return $rc
+}
+
+# ---- a full disk: the screenshot and the transcript (root mounts a tmpfs) ----
+if [ "$(id -u)" -eq 0 ] && mkdir full && mount -t tmpfs -o size=64k tmpfs full 2>/dev/null; then
+  trap 'umount "$TMP/full" 2>/dev/null; cleanup' EXIT
+  printf 'the old transcript\n' >full/t.txt
+  head -c 1M /dev/zero >full/filler 2>/dev/null
+  listing=$(ls -A full)
+  (cd full && exec "$BIN" --scale 1 --transcript t.txt) >/dev/null 2>err.txt &
+  PID=$!
+  window
+  if [ -z "$WIN" ]; then
+    fail "full disk: no window: $(cat err.txt)"
+  else
+    xdotool key --window "$WIN" Return F12
+    wait_err 'cannot save a screenshot: ' || fail "F12 on a full disk: not told ($(cat err.txt))"
+    grep -q 'No space left on device' err.txt || fail "F12 on a full disk: no reason: $(cat err.txt)"
+    kill -TERM "$PID"
+    wait_end
+    rc=$?
+    [ "$rc" -eq 4 ] || fail "the transcript on a full disk: exit $rc, expected 4"
+    grep -qF 'error writing transcript t.txt: No space left on device' err.txt || fail "the transcript on a full disk: stderr: $(cat err.txt)"
+    [ "$(cat full/t.txt)" = 'the old transcript' ] || fail "the transcript on a full disk: the old file changed"
+    [ "$(ls -A full)" = "$listing" ] || fail "a full disk: left beside the files: $(ls -A full)"
+  fi
+  umount full
+fi
+
+mkfifo pipe
+"$BIN" --scale 1 --transcript t.txt >pipe 2>err.txt &
+PID=$!
+exec 3<pipe
+exec 3<&-  # nobody reads standard output any more
+window
 if [ -z "$WIN" ]; then
   fail "no window: $(cat err.txt)"
 else
@@ -92,13 +135,8 @@ else
   [ "$(grep -c 'standard output' err.txt)" -eq 1 ] || fail "F2 into a closed pipe: told more than once: $(cat err.txt)"
 
   kill "$XPID"
-  for ((i = 0; i < 1200; i++)); do
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  wait "$PID"
+  wait_end
   rc=$?
-  PID=
   [ "$rc" -eq 1 ] || fail "the X server gone: exit $rc, expected 1"
   grep -q '^--- page ' t.txt && [ "$(tail -c 1 t.txt | od -An -c | tr -d ' ')" = '\n' ] ||
     fail "the X server gone: the transcript is not whole ($(wc -c <t.txt) bytes)"

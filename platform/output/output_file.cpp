@@ -44,9 +44,11 @@ void split(const std::string& p, std::string& dir, std::string& leaf) {
 // Follows symlinks by hand, so that a link to a file not yet there names
 // that file (writing through the link creates it): *to is the path at the
 // end, *st what is there. 0, or the errno (ENOENT: nothing there yet).
-int resolve(const std::string& path, std::string& to, struct stat& st) {
+int resolve(const std::string& path, std::string& to, struct stat& st, bool* via_fd = nullptr) {
   to = path;
   for (int hop = 0; hop <= kMaxSymlinkHops; ++hop) {
+    // /dev/stdout and the like name a descriptor the process already writes.
+    if (via_fd && (to.rfind("/proc/", 0) == 0 || to.rfind("/dev/", 0) == 0)) *via_fd = true;
     if (::lstat(to.c_str(), &st) != 0) return errno;
     if (!S_ISLNK(st.st_mode)) return 0;
     std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
@@ -194,12 +196,13 @@ class OutputStream::Buffer : public std::streambuf {
   bool open(const std::string& path, std::string* error) {
     path_ = path;
     struct stat st {};
-    const int e = resolve(path, target_, st);
+    bool via_fd = false;
+    const int e = resolve(path, target_, st, &via_fd);
     if (e != 0 && e != ENOENT) return fail_errno(error, path, e);
     std::string leaf;
     split(target_, dir_, leaf);
     if (e == ENOENT) return open_temp(nullptr, error);
-    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && may_replace(st)) {
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && !via_fd && may_replace(st)) {
       if (open_temp(&st, error)) return true;
       if (fd_ < 0 && !in_place_fallback_) return false;
     }

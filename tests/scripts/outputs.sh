@@ -282,6 +282,11 @@ for args in --help --version; do
   grep -q 'write error: No space left on device' err.txt || fail "$args onto /dev/full: stderr: $(cat err.txt)"
 done
 
+# ---- a GIF held past its longest delay after frames with their own palette ----
+# (In the sanitizer build, LeakSanitizer fails the run if a palette is lost.)
+run --keys '{wait 700000}{enter}' --gif hold.gif
+[ "$rc" -eq 0 ] && [ "$(head -c 6 hold.gif)" = GIF89a ] || fail "a GIF held 700 s: exit $rc ($err)"
+
 # ---- no graphics mode: no picture, and a word why ----
 printf 'old\n' >old.gif
 run --adapter none --gif old.gif --png new.png

@@ -1,14 +1,16 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, build and test on Debian 12. `make run` and `make test` install
 # missing Debian packages first (with sudo when not root).
 BUILD     ?= build
 BUILD_SAN ?= build-sanitize
+# Warnings as errors are checked in a build folder of their own, so that
+# `make run` and `make test` share $(BUILD) and neither rebuilds what the other
+# built.
+BUILD_WERROR ?= build-werror
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
-# Warnings are errors where we choose: in `make test` (and so in CI).
-WERROR    ?= OFF
-test check test-sanitize build-sanitize: WERROR = ON
 
-.PHONY: all pages run install deb test-deb test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
+.PHONY: all pages run install deb test-deb test check test-sanitize build build-sanitize build-werror bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
 
 all: build
 
@@ -19,8 +21,13 @@ deps-test:
 	@tools/install-deps.sh test
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=$(WERROR) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The same build with warnings as errors (in `make test`, and so in CI).
+build-werror: deps
+	cmake -S . -B $(BUILD_WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD_WERROR) -j$(JOBS)
 
 # The golden hashes of the tour's runs, rewritten after a change of behaviour
 # on purpose (the test `golden` compares with them).
@@ -55,11 +62,11 @@ deb:
 # Every test, in a normal build and in an AddressSanitizer + UBSan build.
 test: check test-sanitize test-web test-deb
 
-check: deps-test build
+check: deps-test build build-werror
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 build-sanitize: deps-test
-	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF -DQM_WERROR=$(WERROR) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF -DQM_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD_SAN) -j$(JOBS)
 
 test-sanitize: build-sanitize
@@ -110,7 +117,7 @@ quit-anywhere: build
 	QM_SOURCE_DIR=$(CURDIR) QM_BUILD_DIR=$(abspath $(BUILD)) QM_QUIT_SAMPLE=all bash tests/scripts/quit_anywhere.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_DEB)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_WERROR) $(BUILD_DEB)
 
 # The web page: the program compiled to WebAssembly by Debian's emscripten,
 # with its page, in $(BUILD_WEB)/site (any static web host can serve it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line pieces the front ends share: option reading, the adapter
 // names, key scripts, output files and the exit statuses for usage and
 // internal errors. Every text a message quotes from the command line or a

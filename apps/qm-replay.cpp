@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm-replay: runs the program headless with a scripted keyboard and a virtual
 // clock, and writes its call trace, text transcript and final screen.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quantamirage: runs the program in a desktop window with the real keyboard
 // and sound.
 //

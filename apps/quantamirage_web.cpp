@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quantamirage in a web page: the adapter comes from the page's address
 // (?adapter=vga|ega|cga, also herc|none; vga when absent or unknown), the
 // program runs until it ends, and the page is told how it ended.

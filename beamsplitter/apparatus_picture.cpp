@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Apparatus picture, the module images (see apparatus_picture.h).
 #include "beamsplitter/apparatus_picture.h"
 

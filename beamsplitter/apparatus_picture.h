@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Apparatus picture, the module images: the labelled half-silvered mirror
 // apparatus and the upright photon picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mirror demonstration, the module silvermirror (see mirror_demo.h).
 #include "beamsplitter/mirror_demo.h"
 

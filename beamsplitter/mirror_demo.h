@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mirror demonstration, the module silvermirror: the delayed-choice
 // half-silvered mirror demonstration, `halfsilver`.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the mirror demonstration's pages, line by line, each with
 // its window and the blank fill of lines 1 to 20. A left page is 19 lines
 // of at most 20 characters (line 1, which sets the measure, exactly 20), a
@@ -53,32 +54,32 @@ inline constexpr Page kP2{TextWindow::Bottom, 56, kP2Lines};
 
 inline constexpr std::string_view kP3Lines[] = {
     "The 2 probability   ",
-    "waves (amplitudes,  ",
-    "with no electric    ",
-    "field of their own) ",
-    "reach the plate out ",
-    "of phase: crest on  ",
-    "trough. They are co-",
-    "herent, being halves",
-    "of one photon's     ",
-    "wave, and so they   ",
-    "cancel. A small     ",
-    "change in the length",
-    "of one path would   ",
-    "make them reinforce ",
-    "instead. By a shift ",
-    "of the lower wave   ",
-    "slightly up or down,",
-    "and the upper       ",
+    "waves reach this    ",
+    "spot of the plate   ",
+    "out of phase: crest ",
+    "on trough. They are ",
+    "coherent, being     ",
+    "halves of one pho-  ",
+    "ton's wave, and so  ",
+    "they cancel here;   ",
+    "at other spots they ",
+    "add. A small change ",
+    "in the length of one",
+    "path would make them",
+    "reinforce instead.  ",
+    "By a shift of the   ",
+    "lower wave slightly ",
+    "up or down, and of  ",
+    "the upper           ",
     "one left or right, ",
 };
 inline constexpr Page kP3{TextWindow::Left, 55, kP3Lines};
 
 inline constexpr std::string_view kP4Lines[] = {
     "the same effects would be obtained.  The final   ",
-    "result, after a long exposure of the photosensi- ",
-    "tive plate to one photon after another, is an    ",
-    "interference pattern, just like the one from the ",
+    "result, after a long exposure of the plate to one",
+    "photon after another, is an interference pattern:",
+    "rings, here in place of the bands of the         ",
     "2 slit experiment shown earlier. PRESS SPACE     ",
 };
 inline constexpr Page kP4{TextWindow::Bottom, 56, kP4Lines};
@@ -87,7 +88,7 @@ inline constexpr std::string_view kP5Lines[] = {
     "To see this pattern you will have to tip the     ",
     "plate upright and then turn it so that it faces  ",
     "out of the screen, towards you. You do this with ",
-    "the right arrow key of the number pad: make sure ",
+    "any right arrow key; on the number pad, make sure",
     "the Num Lock light is off. Then PRESS RIGHT ARROW",
 };
 inline constexpr Page kP5{TextWindow::Bottom, 56, kP5Lines};
@@ -131,7 +132,7 @@ inline constexpr std::string_view kP8Lines[] = {
     "add one more Pockels",
     "cell with its own   ",
     "detector. It goes   ",
-    "downstream in time, ",
+    "further downstream, ",
     "into the path of the",
     "top half, which the ",
     "picture holds still ",
@@ -149,9 +150,9 @@ inline constexpr Page kP8{TextWindow::Left, 55, kP8Lines};
 
 inline constexpr std::string_view kP9Lines[] = {
     "wave as a photon. This additional little test was",
-    "not tried in the experiment as it was performed, ",
-    "because the theory says that nothing can be      ",
-    "caught right after the first detection.          ",
+    "not tried in the experiment shown; but in 1986,  ",
+    "tests with single photons and two detectors found",
+    "one click only, never two, as the theory says.   ",
     "The photon is wave or particle-not both.   SPACE ",
 };
 inline constexpr Page kP9{TextWindow::Bottom, 55, kP9Lines};
@@ -227,15 +228,15 @@ inline constexpr std::string_view kP14Lines[] = {
     "top half was about  ",
     "to enter it, while  ",
     "the lower half, not ",
-    "yet a particle, may ",
-    "have been just about",
-    "to enter its own    ",
-    "Pockels cell. What  ",
-    "if both halves were ",
-    "to enter their cells",
-    "at exactly the same ",
-    "time? Then neither  ",
-    "detection would come",
+    "yet a particle, is  ",
+    "drawn back, before  ",
+    "its own Pockels     ",
+    "cell. What if both  ",
+    "halves were to enter",
+    "their cells at ex-  ",
+    "actly the same time?",
+    "Then neither detec- ",
+    "tion would come     ",
     "first. Would both   ",
     "halves of the wave  ",
     "vanish, would both  ",
@@ -279,16 +280,16 @@ inline constexpr std::string_view kP17Lines[] = {
     "have been reports of experiments in which the    ",
     "marking of which path a photon took is erased,   ",
     "and the interference pattern comes back. This    ",
-    "quantum reversal, a story of its own,            ",
+    "\"quantum eraser\", a story of its own,            ",
     "will not now be discussed.            PRESS SPACE",
 };
 inline constexpr Page kP17{TextWindow::Bottom, 55, kP17Lines};
 
 inline constexpr std::string_view kP18Lines[] = {
-    "We halt here only to show you that the pockels   ",
+    "We halt here only to show you that the Pockels   ",
     "cell is switched on after the wave has left the  ",
-    "half-silvered mirror: the choice is delayed. The ",
-    "voltage-switched crystal is drawn as if filled   ",
+    "half-silvered mirror: the choice is delayed. Then",
+    "Space draws the voltage as stripes, as if filled ",
     "with sound waves.              PRESS SPACE       ",
 };
 inline constexpr Page kP18{TextWindow::Bottom, 56, kP18Lines};
@@ -304,9 +305,9 @@ inline constexpr Page kP19{TextWindow::Bottom, 56, kP19Lines};
 
 inline constexpr std::string_view kP20Lines[] = {
     "The photo plate is now facing the screen and you ",
-    "can see a pattern of circles on it: the picture  ",
-    "left by the many photons that hit it, one by one,",
-    "over a long time.                                ",
+    "can see rings on it, which here take the place of",
+    "the bands: the picture left by the many photons  ",
+    "that hit it, one by one, over a long time.       ",
     "                             PRESS RIGHT ARROW.  ",
 };
 inline constexpr Page kP20{TextWindow::Bottom, 56, kP20Lines};
@@ -314,30 +315,30 @@ inline constexpr Page kP20{TextWindow::Bottom, 56, kP20Lines};
 inline constexpr std::string_view kP21Lines[] = {
     "Now in preparing for",
     "a demonstration of a",
-    "great misunderstand-",
-    "ing of the mechanism",
-    "of the universe, a  ",
-    "Pockels cell will be",
-    "put in the lower    ",
-    "path. A voltage,    ",
-    "switched on in a few",
-    "billionths of a sec-",
-    "ond, makes its crys-",
-    "tal turn the light's",
-    "polarization, and a ",
-    "prism that sorts    ",
-    "light by polariza-  ",
-    "tion sends it up to ",
-    "the detector, as    ",
-    "light is filtered   ",
+    "great puzzle about  ",
+    "the workings of the ",
+    "universe, a Pockels ",
+    "cell will be put in ",
+    "the lower path. A   ",
+    "voltage, switched on",
+    "in a few billionths ",
+    "of a second, makes  ",
+    "its crystal turn the",
+    "light's polariza-   ",
+    "tion, and a prism   ",
+    "that sorts light by ",
+    "polarization sends  ",
+    "it up to the detec- ",
+    "tor, much as light  ",
+    "is filtered         ",
     "by a polarized film.",
 };
 inline constexpr Page kP21{TextWindow::Left, 17, kP21Lines};
 
 inline constexpr std::string_view kP22Lines[] = {
     "The Pockels cell and the detector not only will  ",
-    "detect the photon in about half of the runs, but ",
-    "in those runs the upper half will vanish as well.",
+    "detect the photon in about half of the runs (the ",
+    "run shown is one) but make the upper half go too.",
     "To start this action.         PRESS ENTER        ",
     "                                                 ",
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mirror stage (see mirror_stage.h).
 #include "beamsplitter/mirror_stage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mirror stage, shared by the half-silvered mirror demonstration and the
 // photon game: the scale factors of the 640 x 480 reference screen, the two text
 // windows and their page filling, the continue wait, the photo plate, and the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU use of the desktop program under a virtual X server: at the title
 # screen's key wait, and during the wave animation of the double-slit
 # demonstration, at scale 1 and at the default scale; and of a bare SDL2 loop

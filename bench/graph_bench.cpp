@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main drawing operations through the platform layer (trace off), and
 // the window writer drawing a full shell page.
 #include <benchmark/benchmark.h>

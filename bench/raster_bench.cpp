@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel work of the raster on a 640 x 480 surface.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The performance figures in one table, against their targets: the headless
 # tour of every menu path (virtual time / wall time), the desktop program's
 # CPU use at a key wait and during an animation (at scale 1 and at the default

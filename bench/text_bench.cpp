@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawing: one 52-character page line, as a string and character by
 // character (the page writer's way), in the page fonts.
 #include <benchmark/benchmark.h>

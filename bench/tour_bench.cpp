@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tour of every menu path, headless as qm-replay runs it (no trace, no
 // transcript): how much faster than real time the program runs. "speedup" is
 // the virtual time of the runs divided by the wall time they took.

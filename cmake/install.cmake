@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts in place: the two programs, their manual pages,
 # the desktop entry, the icon set and the AppStream metadata.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Apparatus values: the double-slit apparatus as the shell and the
 // demonstrations share it (start values from Initialize, the rest from laser).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outcome: what a demonstration reports when it returns.
 #pragma once
 

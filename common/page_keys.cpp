@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page keys (see page_keys.h).
 #include "common/page_keys.h"
 

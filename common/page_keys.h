@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page keys, the page wrapper and key helper: a page shown in its window, and
 // the system's key protocol (the key step and the waits built on it).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page windows: where the text window writer drew the last pages, and its
 // settings. The last window's bottom edge also fixes where the double-slit
 // wall and plate lines end.

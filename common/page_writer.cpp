@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page writer, the module GRAPHWRF2 (see page_writer.h).
 #include "common/page_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page writer, the module GRAPHWRF2: the text page type and the window writer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photon pictures (see photon_pictures.h).
 #include "common/photon_pictures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photon pictures: the photon shapes as sample tables and as the saved images
 // that are stamped in XOR mode, built by the double-slit module and the
 // beam-splitter picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen and scale (see screen.h).
 #include "common/screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen and scale: the display class and the scale factors from the
 // coordinate rasters the drawing code is written for to the screen, read from
 // the graphics mode the run is in; the full-screen viewport and Pascal's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tables: bounded tables of signed 16-bit samples with Pascal index ranges,
 // and the wave and photon tables the modules share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Double-slit apparatus, the module MAKEWAVU (see apparatus.h).
 #include "doubleslit/apparatus.h"
 
@@ -5,6 +6,7 @@
 #include <numbers>
 
 #include "doubleslit/packet_walk.h"
+#include "doubleslit/two_hole_geometry.h"
 #include "doubleslit/wave_pages.h"
 #include "common/screen.h"
 #include "common/page_writer.h"
@@ -27,15 +29,24 @@ void makewavearray(wavearraytype& wavearray, double& amplitude) {
   } while (x < 450);
 }
 
-void laser(PhotonPaths& paths, int& wavelength, int& locphotx, int& locphoty, int& speed0, int& laserlength,
-           int& x1line, int& gunx) {
-  wavelength = Wavelength();
-  locphotx = x1line - wavelength;
-  paths.speed1 = locphotx - laserlength / 2 + wavelength + Round(mx() * 20);
+void StartPaths(PhotonPaths& paths, const Apparatus& a) {
+  paths.speed1 = a.locphotx - a.laserlength / 2 + a.wavelength + Round(mx() * 20);
   paths.speed2 = Round(mx());
   paths.speed3 = Round(my() * 80.5);
   paths.speed4 = mx() * 0.85;
-  speed0 = Round(GetMaxX() * 0.125);
+}
+
+void laser(PhotonPaths& paths, Apparatus& apparatus) {
+  int& wavelength = apparatus.wavelength;
+  int& locphotx = apparatus.locphotx;
+  int& locphoty = apparatus.locphoty;
+  int& laserlength = apparatus.laserlength;
+  int& gunx = apparatus.gunx;
+  const int x1line = apparatus.x1line;
+  wavelength = Wavelength();
+  locphotx = x1line - wavelength;
+  StartPaths(paths, apparatus);  // with the gun length of the last call
+  apparatus.speed0 = TwoHoleGeometryAt(x1line).counter_offset;
   FullScreen();
   locphoty = Round(my() * 57.5);
   laserlength = Round(mx() * 40);
@@ -54,15 +65,12 @@ void laser(PhotonPaths& paths, int& wavelength, int& locphotx, int& locphoty, in
   OutTextXY(gunx - Round(mx() * 16), labely, "LASER GUN");
 }
 
-void Drawholes(int& x1line, int& yloc1) {
-  const int platex = x1line + Round(GetMaxX() * 0.27);
+void Drawholes(int x1line, int yloc1) {
+  const TwoHoleGeometry g = TwoHoleGeometryAt(x1line);
   SetWriteMode(CopyPut);
-  Line(x1line, 0, x1line, yloc1);
-  Line(platex, 0, platex, yloc1);
-  SetWriteMode(XORPut);
-  Line(x1line, Round(my() * 70), x1line, Round(my() * 65));
-  Line(x1line, Round(my() * 50), x1line, Round(my() * 45));
-  SetWriteMode(CopyPut);
+  Line(g.wall_x, 0, g.wall_x, yloc1);
+  Line(g.plate_x, 0, g.plate_x, yloc1);
+  CutHoles(g);
 }
 
 void makephoton2(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, PhotonPictures& pictures,

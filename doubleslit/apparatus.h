@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Double-slit apparatus, the module MAKEWAVU: the laser gun, the wall with two
 // holes, the wave table and the photon pictures, and the paths the photon
 // packets take from the holes.
@@ -24,17 +25,19 @@ struct PhotonPaths {
 };
 
 void makewavearray(wavearraytype& wavearray, double& amplitude);
+// The packet paths' start from the muzzle, the wave length and the gun's
+// length in `a`.
+void StartPaths(PhotonPaths& paths, const Apparatus& a);
 // The gun and its label; the apparatus values and the packet paths. speed1
 // depends on the laserlength laser finds: the first call of a run (still 0)
 // gives x1line + Round(mx * 20), every later one x1line.
-void laser(PhotonPaths& paths, int& wavelength, int& locphotx, int& locphoty, int& speed0, int& laserlength,
-           int& x1line, int& gunx);
+void laser(PhotonPaths& paths, Apparatus& apparatus);
 // The short photon: its samples and picture.
 void makephoton(int& locphotx, int& locphoty, PhotonPictures& pictures);
 // useit false: builds the long packet into wavephoarray22 and sixit (and
 // zeroes wavephoarray2). useit true: the packet walk to the plate.
 void makephoton2(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, PhotonPictures& pictures,
                  bool useit);
-void Drawholes(int& x1line, int& yloc1);
+void Drawholes(int x1line, int yloc1);
 
 }  // namespace qm

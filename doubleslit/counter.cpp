@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counter (see counter.h).
 #include "doubleslit/counter.h"
 
@@ -5,6 +6,7 @@
 #include <numbers>
 
 #include "common/screen.h"
+#include "platform/crt.h"
 
 namespace qm {
 
@@ -18,6 +20,12 @@ int R(double v) { return Round(my() * v); }
 int Row(int j) { return j * R(27); }
 
 }  // namespace
+
+void CounterTick() {
+  Sound(kTickHz);
+  Delay(kTickMs);
+  NoSound();
+}
 
 void PhotonCounter::makecounter(int x1line, int laserlength, int speed0, int locphoty) {
   phcntst = x1line + laserlength + Round(mx() * 9);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counter: the photon counter of the wave demonstration's counter mode
 // (`makecounter`, `Movethecounter`), part of the module makewav2.
 #pragma once
@@ -5,6 +6,12 @@
 #include "platform/graph.h"
 
 namespace qm {
+
+// The counter's tick on the speaker: one counted photon.
+inline constexpr unsigned kTickHz = 400;
+inline constexpr int kTickMs = 20;
+// One tick, sounded and ended (where nothing else is drawn meanwhile).
+void CounterTick();
 
 // The photon counter of counter mode: the box beside the plate line, its
 // place, and the count plot drawn as it moves down.

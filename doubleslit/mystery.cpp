@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mystery with photons only. Pass 1: the short photon's halves meet in
 // phase on the plate. Pass 2: they arrive out of phase; the long photon's walk
 // follows and a counter is set up behind the plate. Pass 3: the long halves
@@ -8,6 +9,8 @@
 #include <string_view>
 
 #include "doubleslit/apparatus.h"
+#include "doubleslit/counter.h"
+#include "doubleslit/two_hole_geometry.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "common/screen.h"
@@ -232,7 +235,7 @@ void MysteryDemo::PrepareCounter() {
   SetViewPort(apparatus_.x1line + gap, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   FullScreen();
-  const int platex = apparatus_.x1line + R(0.27 * GetMaxX());
+  const int platex = TwoHoleGeometryAt(apparatus_.x1line).plate_x;
   Line(platex, 0, platex, windows_.yloc1);
 
   const int laserlength = apparatus_.laserlength, locphoty = apparatus_.locphoty;
@@ -272,11 +275,20 @@ void MysteryDemo::Catch() {
   wavetext(windows_, 25);
   if (!WaitFresh("HQ")) return;
   // The halves blink until a key is waiting; the key answers the next page.
+  bool shown = true;  // both halves, as the pass left them
   do {
     Put(pictures_.sixit, U1(paths_, nn_));
     SetColor(White);
     Put(pictures_.sixit, L1(paths_, nn_));
+    shown = !shown;
   } while (!KeyPressed());
+  // The counter clicks: whatever the number of rounds, the lower half stays
+  // in front of it and the upper half is gone, for the pages that follow.
+  if (shown)
+    Put(pictures_.sixit, U1(paths_, nn_));
+  else
+    Put(pictures_.sixit, L1(paths_, nn_));
+  CounterTick();
   wavetext(windows_, 26);
   if (!WaitFresh("\rQ")) return;
   wavetext(windows_, 27);
@@ -300,13 +312,6 @@ void MysteryDemo::FinalWait() {
 }
 
 void MysteryDemo::Go() {
-  int& locphotx = apparatus_.locphotx;
-  int& locphoty = apparatus_.locphoty;
-  int& wavelength = apparatus_.wavelength;
-  int& laserlength = apparatus_.laserlength;
-  int& speed0 = apparatus_.speed0;
-  int& gunx = apparatus_.gunx;
-
   fromphoton2_ = false;
   paths_.speedA = 80;
   catchphoton_ = false;
@@ -314,7 +319,7 @@ void MysteryDemo::Go() {
 
   wavetext(windows_, 14);
   Drawholes(apparatus_.x1line, windows_.yloc1);
-  laser(paths_, wavelength, locphotx, locphoty, speed0, laserlength, apparatus_.x1line, gunx);
+  laser(paths_, apparatus_);
   if (!WaitFor("\rQ")) return;
   FullScreen();
   wavetext(windows_, 15);
@@ -323,10 +328,7 @@ void MysteryDemo::Go() {
   // The paths start at the wall (speed1 equals x1line on every screen).
   m_ = 0, n_ = 0, k_ = 1;
   paths_.first = true;
-  paths_.speed1 = locphotx - laserlength / 2 + wavelength + R(20 * maxx);
-  paths_.speed2 = R(maxx);
-  paths_.speed3 = R(80.5 * maxy);
-  paths_.speed4 = 0.85 * maxx;
+  StartPaths(paths_, apparatus_);
   paths_.firstbigwave = true;
   paths_.interfere = false;
   SetWriteMode(CopyPut);

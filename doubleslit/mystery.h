@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mystery with photons only: one photon's halves sent through the two
 // holes three times, the last time caught by a counter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packet walk: the long photon waits at the muzzle, slides into the wall, and
 // its two halves walk from the holes to the plate.
 #include "doubleslit/packet_walk.h"
@@ -7,6 +8,7 @@
 #include "common/screen.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
+#include "doubleslit/two_hole_geometry.h"
 #include "doubleslit/wave_pages.h"
 
 namespace qm {
@@ -72,7 +74,7 @@ void PacketWalk(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths,
   ClearViewPort();
   FullScreen();
   SetLineStyle(SolidLn, 0, ThickWidth);
-  const int platex = x1line + Round(GetMaxX() * 0.27);
+  const int platex = TwoHoleGeometryAt(x1line).plate_x;
   Line(platex, 0, platex, yloc1);
 
   if (!Page(windows, paths, 36)) return;

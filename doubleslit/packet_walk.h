@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packet walk: the long photon's walk from the gun through both holes to the
 // plate, the animation mode of makephoton2.
 #pragma once

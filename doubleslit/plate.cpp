@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plate: the plate turn with its bands, and the photon-counter run (see plate.h).
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "common/screen.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
+#include "doubleslit/two_hole_geometry.h"
 #include "doubleslit/wave_pages.h"
 
 namespace qm {
@@ -36,7 +38,7 @@ Outcome Photoplate(PageWindows& windows, int x1line, char ch1) {
   const int yloc1 = windows.yloc1;
   const int d = DisplayClass();
   const double maxy = my();
-  const int platex = x1line + Round(0.27 * GetMaxX());
+  const int platex = TwoHoleGeometryAt(x1line).plate_x;
   const int plate2x = platex;
   const int plateloy = yloc1;
   const int h = Round(10 * maxy);  // plate2hiy

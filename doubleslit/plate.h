@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plate: the photographic plate turned to face the viewer with its
 // diffraction bands (`Photoplate`), and the photon-counter run of the same
 // apparatus (`Photononly`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave curves: the fixed sample tables of the two waves that leave the holes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave page texts: the numbered double-slit text pages, twelve lines of text and the key
 // prompt shown under the picture.
 #pragma once

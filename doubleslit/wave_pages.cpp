@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave pages, the catalogue `wavetext` (see wave_pages.h).
 #include "doubleslit/wave_pages.h"
 
@@ -47,12 +48,14 @@ void MendLastLine(const STRARRAYTYPE& S, const PageWindows& windows, std::string
 
 int WavePageTop() {
   // The pages' font is the 8 x 8 bitmap font at size d; the outer frame
-  // lies d pixels below the window, and a blank pixel row parts it from the
-  // prompt.
+  // lies d pixels below the window, one more in the thick line style that
+  // the pictures leave. Where the window has to move up to fit above the
+  // prompt (the 350-line screen), a blank pixel row parts that frame from it.
   const int d = DisplayClass();
   const int h = 8 * d;
   const int prompt = Round(GetMaxY() * 190 / double{kRasterMaxY});
-  return std::min(Round(my() * 83), prompt - kLaidOutLines * h - d - 2);
+  const int top = Round(my() * 83), thin_fit = prompt - kLaidOutLines * h - d - 2;
+  return top <= thin_fit ? top : thin_fit - 1;
 }
 
 void wavetext(PageWindows& windows, int textno) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave pages: the catalogue of numbered double-slit text pages, `wavetext`.
 #pragma once
 

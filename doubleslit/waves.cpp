@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waves, the module makewav2 (see waves.h).
 #include "doubleslit/waves.h"
 
@@ -9,6 +10,7 @@
 #include "common/page_writer.h"
 #include "common/page_keys.h"
 #include "doubleslit/wave_curves.h"
+#include "doubleslit/two_hole_geometry.h"
 #include "doubleslit/wave_pages.h"
 
 namespace qm {
@@ -19,7 +21,7 @@ using screen::d;
 
 int R(double v) { return Round(my() * v); }
 
-int PlateX(int x1line) { return x1line + Round(GetMaxX() * 0.27); }
+int PlateX(int x1line) { return TwoHoleGeometryAt(x1line).plate_x; }
 
 }  // namespace
 
@@ -30,10 +32,7 @@ void WaveDemo::Plot(int x, int y, int colour) {
 void WaveDemo::WallRepair() {
   SetWriteMode(CopyPut);
   Line(x1line_, R(15), x1line_, R(80));
-  SetWriteMode(XORPut);
-  Line(x1line_, R(70), x1line_, R(65));
-  Line(x1line_, R(50), x1line_, R(45));
-  SetWriteMode(CopyPut);
+  CutHoles(TwoHoleGeometryAt(x1line_));
 }
 void WaveDemo::ClearBeamBox() {
   ClearBox(bigspeed1_, bigspeed5_, bigspeed1_ + (bigspeed2_ / d) * bigwavefinal_ - d, bigspeed4_);
@@ -59,7 +58,7 @@ void WaveDemo::Values() {
   bigspeed3_ = locphoty_;
   bigspeed4_ = bigspeed3_ + Round(amplitude_);
   bigspeed5_ = bigspeed3_ - Round(amplitude_);
-  speed0_ = Round(GetMaxX() * 0.125);
+  speed0_ = TwoHoleGeometryAt(x1line_).counter_offset;
 }
 
 // The beam grows from the gun to the wall.
@@ -114,7 +113,7 @@ void WaveDemo::Tick() {
     case 5: tick = d == 2 ? n % 3 == 0 : n % 2 == 0; break;
     default: break;
   }
-  if (tick) Sound(400);
+  if (tick) Sound(kTickHz);
 }
 
 void WaveDemo::Frames() {
@@ -171,8 +170,8 @@ void WaveDemo::Frames() {
     k_ = 1;
 
     if (counter_ && n > plate_) {
-      if (!movecounter_) Sound(400);
-      Delay(20);
+      if (!movecounter_) Sound(kTickHz);
+      Delay(kTickMs);
       NoSound();
       if (first2_) {
         wavetext(windows_, 10);
@@ -316,7 +315,7 @@ Outcome WaveDemo::Once() {
   wavetext(windows_, counter_ ? 7 : 1);
   if (!WaitFor(true, "\rQ")) return Outcome::Quit;
   Drawholes(x1line_, windows_.yloc1);
-  laser(paths_, wavelength_, locphotx_, locphoty_, speed0_, laserlength_, x1line_, gunx_);
+  laser(paths_, apparatus_);
   if (counter_) pc_.makecounter(x1line_, laserlength_, speed0_, locphoty_);
   wavetext(windows_, counter_ ? 8 : 2);
   first2_ = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waves, the module makewav2: waves through the two holes (`makewave`), in
 // wave mode or with the photon counter (counter.h).
 #pragma once
@@ -21,7 +22,8 @@ namespace qm {
 class WaveDemo {
  public:
   WaveDemo(Apparatus& apparatus, PageWindows& windows, PhotonPaths& paths, bool showcounter)
-      : wavearray_(apparatus.wavearray),
+      : apparatus_(apparatus),
+        wavearray_(apparatus.wavearray),
         amplitude_(apparatus.amplitude),
         wavelength_(apparatus.wavelength),
         locphotx_(apparatus.locphotx),
@@ -29,7 +31,6 @@ class WaveDemo {
         speed0_(apparatus.speed0),
         laserlength_(apparatus.laserlength),
         x1line_(apparatus.x1line),
-        gunx_(apparatus.gunx),
         windows_(windows),
         paths_(paths),
         showcounter_(showcounter) {}
@@ -76,6 +77,7 @@ class WaveDemo {
   bool PassEnd();
   bool ClosingLabels();
 
+  Apparatus& apparatus_;
   wavearraytype& wavearray_;
   double amplitude_;
   int& wavelength_;
@@ -84,7 +86,6 @@ class WaveDemo {
   int& speed0_;
   int& laserlength_;
   int& x1line_;
-  int& gunx_;
   PageWindows& windows_;
   PhotonPaths& paths_;
   bool showcounter_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the input bytes are a run (adapter and key script, see
 // DecodeBytes); the program runs headless from start-up with the campaign's
 // bounds. A run that does not stop waiting for a key or with the program's

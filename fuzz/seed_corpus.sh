@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Seeds the fuzzer's corpus with the key scripts of the project's own tests:
 # every path of the tour (qm_campaign --tour-list), the key-script literals of
 # tests/*.cpp and the --keys arguments of tests/scripts/*.sh, each encoded as

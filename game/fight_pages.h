@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the photon game's pages, line by line, each with its window
 // and the blank fill of lines 1 to 20. A left page is 19 lines of at most 20
 // characters (line 1, which sets the measure, exactly 20), a bottom page 5
@@ -24,9 +25,9 @@ inline constexpr Page kMenu{TextWindow::Bottom, 56, kMenuLines};
 
 inline constexpr std::string_view kP23Lines[] = {
     "The light wave has reached your detector and the ",
-    "computer's detector at exactly the same time. One",
-    "of the two, by chance, will click, never both.   ",
-    "Make sure the Num Lock light is off, then fight  ",
+    "program detector at the same time. In nature one ",
+    "of them, by chance, clicks; this scripted fight  ",
+    "gives the photon to each side in turn. Now fight ",
     "and advance your detector.    PRESS UPARROW      ",
 };
 inline constexpr Page kP23{TextWindow::Bottom, 56, kP23Lines};
@@ -52,31 +53,31 @@ inline constexpr Page kP25{TextWindow::Bottom, 56, kP25Lines};
 inline constexpr std::string_view kP26Lines[] = {
     "You have cycled the ",
     "simple sequence of  ",
-    "the fight. Now it is",
-    "time to really com- ",
-    "pete. The computer  ",
-    "sends its detector  ",
-    "upstream, a little  ",
-    "at a time, while the",
-    "halves of the wave  ",
-    "travel down from the",
-    "silvered mirror (the",
-    "beam splitter). You ",
-    "push your own detec-",
-    "tor upward in dis-  ",
-    "crete steps, one for",
-    "each press of the up",
-    "arrow key. If you   ",
-    "time your steps and ",
+    "the fight. Now com- ",
+    "pete: as the halves ",
+    "of the wave leave   ",
+    "the beam splitter,  ",
+    "the computer moves  ",
+    "the program detector",
+    "toward its half, and",
+    "you push yours, one ",
+    "step for each press ",
+    "of the up arrow. In ",
+    "this game the detec-",
+    "tor the wave reaches",
+    "first scores; in na-",
+    "ture, being first   ",
+    "gives no edge. If   ",
+    "you time your steps ",
     "you move up wisely ",
 };
 inline constexpr Page kP26{TextWindow::Left, 31, kP26Lines};
 
 inline constexpr std::string_view kP27Lines[] = {
     "you will be able to catch the photon before the  ",
-    "computer does. A perfect score would be 3 for you",
-    "and 2 for the computer. Moving up too swiftly is ",
-    "unfair; too slowly, and the computer is sure to  ",
+    "computer does. A perfect score, 3 to 2, is the   ",
+    "nearest five heats come to nature's 50:50. Too   ",
+    "swift is unfair; too slow, and it is sure to     ",
     "beat you. Good luck.             PRESS SPACE     ",
 };
 inline constexpr Page kP27{TextWindow::Bottom, 56, kP27Lines};
@@ -93,19 +94,19 @@ inline constexpr Page kP28{TextWindow::Bottom, 56, kP28Lines};
 // After each heat of the difficult fight, while the score stands; any key
 // goes on.
 inline constexpr std::string_view kHeatYoursLines[] = {
-    "Your detector was first: it caught the photon,   ",
-    "so the point is yours. The computer's detector   ",
-    "found nothing: one photon gives just one click.  ",
-    "                                                 ",
+    "The wave reached your detector first, and in this",
+    "game the first detector scores: the point is     ",
+    "yours. In nature, being first gives no edge: each",
+    "detector clicks in about half of the runs.       ",
     "                                 PRESS ANY KEY   ",
 };
 inline constexpr Page kHeatYours{TextWindow::Bottom, 56, kHeatYoursLines};
 
 inline constexpr std::string_view kHeatComputersLines[] = {
-    "The computer's detector was first: it caught the ",
-    "photon and takes the point. Your detector found  ",
-    "nothing, because one photon gives just one click.",
-    "                                                 ",
+    "The wave reached the program detector first: in  ",
+    "this game the first detector scores, so the point",
+    "is the computer's. In nature, being first gives  ",
+    "no edge: each clicks in about half of the runs.  ",
     "                                 PRESS ANY KEY   ",
 };
 inline constexpr Page kHeatComputers{TextWindow::Bottom, 56, kHeatComputersLines};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photon fight, the module packmany (see photon_fight.h).
 #include "game/photon_fight.h"
 
@@ -25,6 +26,18 @@ constexpr mirror::PassageShape kRacePassage = [] {
   return s;
 }();
 
+// The detectors, in pixels of the 640 x 480 reference screen. The user's is a
+// 40 x 25 box whose top starts at row 253 and rises 9 rows a push; the
+// computer's is a box at rows 290 to 320 whose edges, at columns 369 and 400
+// at the start, move by the offset of its creep.
+constexpr int kUserLeft = 320, kUserRight = 360, kUserHeight = 25, kUserHome = 253, kPush = 9;
+constexpr int kProgramLeft = 369, kProgramRight = 400, kProgramTop = 290, kProgramBottom = 320;
+// Cleared around the computer's detector: from 9 columns left of it.
+constexpr int kProgramClearLeft = 360;
+// The race ends once the lower half's left edge has passed this column (plus
+// the computer's offset): 11 pixels into its detector.
+constexpr int kRaceEnd = 390;
+
 // The race has no delay of its own: each of its frames (about 30 in a heat)
 // holds the two packets on the screen this long, so that the user can see
 // which half gets there first.
@@ -51,19 +64,24 @@ class PhotonFight : public mirror::Stage {
   // The user's detector with its top at `top` (reference rows).
   void UserDetector(int top) {
     usertop_ = top;
-    Rectangle(320 * sc_.maxxi, top * sc_.maxyi, 360 * sc_.maxxi, (top + 25) * sc_.maxyi);
+    Rectangle(kUserLeft * sc_.maxxi, top * sc_.maxyi, kUserRight * sc_.maxxi,
+              (top + kUserHeight) * sc_.maxyi);
   }
+  // The top row of the user's detector after the pushes made so far.
+  int UserTop() const { return kUserHome - (yourpos_ + kPush); }
   // The computer's detector at horizontal offset o.
   void ProgramDetector(int o) const {
-    Rectangle(sc_.maxxi * (369 + o), 290 * sc_.maxyi, sc_.maxxi * (400 + o), 320 * sc_.maxyi);
+    Rectangle(sc_.maxxi * (kProgramLeft + o), kProgramTop * sc_.maxyi, sc_.maxxi * (kProgramRight + o),
+              kProgramBottom * sc_.maxyi);
   }
   void ClearProgramDetector(int e) const {
-    ClearArea(sc_.maxxi * (360 + e), 290 * sc_.maxyi, sc_.maxxi * (400 + e), 320 * sc_.maxyi);
+    ClearArea(sc_.maxxi * (kProgramClearLeft + e), kProgramTop * sc_.maxyi, sc_.maxxi * (kProgramRight + e),
+              kProgramBottom * sc_.maxyi);
   }
   // The 40 x 40 area whose top row is `top`: covers the user's detector
-  // there and 9 rows below it.
+  // there and a push and more below it.
   void ClearUserArea(int top) const {
-    ClearArea(320 * sc_.maxxi, top * sc_.maxyi, 360 * sc_.maxxi, (top + 39) * sc_.maxyi);
+    ClearArea(kUserLeft * sc_.maxxi, top * sc_.maxyi, kUserRight * sc_.maxxi, (top + 39) * sc_.maxyi);
   }
   void MoveProgramDetector(int e, int o) const {
     ClearProgramDetector(e);
@@ -73,10 +91,10 @@ class PhotonFight : public mirror::Stage {
   }
   // From wherever the last advance left it to its place for `yourpos`.
   void MoveUserDetector() {
-    ClearUserArea(253 - yourpos_);
+    ClearUserArea(kUserHome - yourpos_);
     ReferenceViewPort();
     SetLineStyle(SolidLn, 0, NormWidth);
-    UserDetector(253 - (yourpos_ + 9));
+    UserDetector(UserTop());
   }
   void ClearScores() const {
     ClearArea(450 * sc_.maxxi, 215 * sc_.maxyi, 460 * sc_.maxxi, 255 * sc_.maxyi);
@@ -100,6 +118,9 @@ class PhotonFight : public mirror::Stage {
   void RemoveAt(const ImageBlock& picture, Point p) const { PutImage(p.x, p.y, picture, XORPut); }
   Point UpperPacket() { return Passage(mirror::kGamePassage, counters_).PlateSixit2(counters_.n); }
   Point LowerPacket() { return Passage(mirror::kGamePassage, counters_).PlateSixit(counters_.n); }
+  // The two halves in the race at step n; the lower half's x is the race's.
+  Point RaceUpper(int n) { return Passage(kRacePassage, heat_).PlateSixit2(n); }
+  Point RaceLower(int n) { return Passage(kRacePassage, heat_).PlateSixit(n); }
 
   void SimpleFight();
 
@@ -117,7 +138,7 @@ class PhotonFight : public mirror::Stage {
   int yourpos_ = 0, promov_ = 0;
   bool prowin_ = false, beforyouwin_ = false;
   int timesthru_ = 0, photostop_ = 0;
-  int usertop_ = 253;  // where the user's detector was drawn last
+  int usertop_ = kUserHome;  // where the user's detector was drawn last
   mirror::PassageCounters counters_;  // n, k, kold, nold of the game's passage
 
   // The difficult fight's own counters.
@@ -128,7 +149,7 @@ class PhotonFight : public mirror::Stage {
 void PhotonFight::DrawStartDetectors() {
   SetTextStyle(SmallFont, HorizDir, 4);
   SetLineStyle(SolidLn, 0, NormWidth);
-  UserDetector(253);
+  UserDetector(kUserHome);
   OutTextXY(370 * sc_.maxxi, 255 * sc_.maxyi, "YOUR DETECTOR");
   ProgramDetector(0);
   OutTextXY(380 * sc_.maxxi, 330 * sc_.maxyi, "PROGRAM ");
@@ -166,7 +187,7 @@ void PhotonFight::wavethru(int& stop) {
 void PhotonFight::OneRun() {
   photostop_ = 100 - yourpos_;
   wavethru(photostop_);
-  yourpos_ += 9;
+  yourpos_ += kPush;
 }
 
 // Five scripted cycles: the computer and the user take turns to catch the
@@ -220,7 +241,7 @@ void PhotonFight::SimpleFight() {
     }
   } while (!ended && yourpos_ < 90);
 
-  ClearUserArea(253 - yourpos_);
+  ClearUserArea(kUserHome - yourpos_);
   ClearProgramDetector(Round(4 * (yourpos_ - 18) / 3.1));
   Cleartext();
   SetTextStyle(SmallFont, HorizDir, 7);
@@ -251,15 +272,15 @@ void PhotonFight::hardfight(int& promov_) {
         // the first heat.
         SetLineStyle(SolidLn, 0, NormWidth);
         ProgramDetector(Offset(promov_));
-        UserDetector(253 - yourpos_);
+        UserDetector(kUserHome - yourpos_);
       } else {
         wavethru2(promov_);
         if (CH_ == 'Q') break;
 
         // The heat goes to the user when the lower half's left edge is still
         // at least at 399 + o: it has not entered the computer's detector.
-        const int px = Round(480 * sc_.maxx - 0.911 * n2_);
-        const bool yours = sc_.maxxi * (400 + Offset(promov_) - px) <= 1;
+        const int px = RaceLower(n2_).x;
+        const bool yours = sc_.maxxi * (kProgramRight + Offset(promov_) - px) <= 1;
         if (yours) {
           ++yourscore;
           prowin_ = false;
@@ -290,7 +311,7 @@ void PhotonFight::hardfight(int& promov_) {
       KeyWait(CH_, goright_, true, [this] { return goright_ || CH_ == 'Q' || CH_ == '\r'; });
       if (CH_ == 'Q') break;
       ClearProgramDetector(Offset(promov_));
-      ClearUserArea(244 - yourpos_);
+      ClearUserArea(kUserHome - kPush - yourpos_);
       ClearScores();
       FullScreen();
       WriteScores(0, 0);
@@ -309,7 +330,7 @@ void PhotonFight::hardfight(int& promov_) {
   CH_ = ' ';
   Cleartext();
   ClearProgramDetector(Offset(promov_));
-  ClearUserArea(244 - yourpos_);
+  ClearUserArea(kUserHome - kPush - yourpos_);
   ClearScores();
   FullScreen();
 }
@@ -335,7 +356,7 @@ void PhotonFight::wavethru2(int& promov_) {
       goright_ = false;
       CH_ = KeyStep(goright_);
       if (CH_ == 'Q') return false;
-      if (CH_ == 'H' && yourpos_ <= 90) yourpos_ += 9;
+      if (CH_ == 'H' && yourpos_ <= 90) yourpos_ += kPush;
       MoveUserDetector();
     }
     Delay(20);
@@ -347,24 +368,24 @@ void PhotonFight::wavethru2(int& promov_) {
   // high enough: it is drawn again in each frame.
   passage.TurnAtMirrors([&] {
     if (yourpos_ >= 36) {
-      Bar(320 * xi, (253 - (yourpos_ + 9)) * yi, 360 * xi, (278 - (yourpos_ + 9)) * yi);
+      Bar(kUserLeft * xi, UserTop() * yi, kUserRight * xi, (UserTop() + kUserHeight) * yi);
       SetColor(Yellow);
-      UserDetector(253 - (yourpos_ + 9));
+      UserDetector(UserTop());
     }
   });
   if (yourpos_ >= 45) {
     SetColor(Blue);
     SetLineStyle(SolidLn, 0, NormWidth);
-    for (int i = 0; i <= 24; ++i) {
-      const int y = (253 - (yourpos_ + 9) + i) * yi;
-      Line(315 * xi, y, 365 * xi, y);
+    for (int i = 0; i < kUserHeight; ++i) {
+      const int y = (UserTop() + i) * yi;
+      Line((kUserLeft - 5) * xi, y, (kUserRight + 5) * xi, y);
     }
     SetColor(Yellow);
-    UserDetector(253 - (yourpos_ + 9));
+    UserDetector(UserTop());
   }
   if (promov_ >= 40) {
     const int o = Offset(promov_);
-    Bar(xi * (369 + o), 290 * yi, xi * (400 + o), 320 * yi);
+    Bar(xi * (kProgramLeft + o), kProgramTop * yi, xi * (kProgramRight + o), kProgramBottom * yi);
     SetColor(Yellow);
     ProgramDetector(o);
   }
@@ -374,8 +395,7 @@ void PhotonFight::wavethru2(int& promov_) {
   passage.EraseRightTail();
   const int o = Offset(promov_);
   const auto over = [&] {
-    return 244 - Round(0.9 * n2_ + 160.9) - yourpos_ <= 1 ||
-           xi * (390 + o - Round(480 * sc_.maxx - 0.911 * n2_)) >= 1;
+    return UserTop() - Round(0.9 * n2_ + 160.9) <= 1 || xi * (kRaceEnd + o - RaceLower(n2_).x) >= 1;
   };
   n2_ = 1;
   do {
@@ -393,8 +413,8 @@ void PhotonFight::UserCatches() {
   Delay(500);
   SetColor(Blue);
   for (int int1 = 0; int1 <= 94; ++int1) {
-    const int x = Round(480 * sc_.maxx - 0.911 * (n2_ + int1));
-    if (int1 < 80) Line(x + 75, sc_.ry(290), x + 75, sc_.ry(320));
+    const int x = RaceLower(n2_ + int1).x;
+    if (int1 < 80) Line(x + 75, sc_.ry(kProgramTop), x + 75, sc_.ry(kProgramBottom));
     Line(x + 85, sc_.ry(300), x + 85, sc_.ry(310));
     Sound(static_cast<unsigned>(1000 - 5 * (int1 + 1)));
     Delay(10);
@@ -404,7 +424,7 @@ void PhotonFight::UserCatches() {
   SetLineStyle(SolidLn, 0, NormWidth);
   ProgramDetector(Offset(promov_));  // the sweep's last lines may reach its right edge
   Delay(500);
-  const int x = sc_.rx(303), y = Round(0.9 * n2_ + 85.9 * sc_.maxy);
+  const auto [x, y] = RaceUpper(n2_);
   for (int j = 0; j <= 4; ++j) {
     PutImage(x, y + j, sixit2_, XORPut);
     Delay(1);
@@ -423,15 +443,15 @@ void PhotonFight::ProgramCatches() {
   SetColor(Blue);
   for (int int1 = 0; int1 <= 109; ++int1) {
     Sound(static_cast<unsigned>(1000 - 5 * int1));
-    const int y = Round(0.9 * (n2_ + int1) + 85.9 * sc_.maxy) - 20;
-    Line(sc_.rx(310), y, sc_.rx(360), y);
+    const int y = RaceUpper(n2_ + int1).y - 20;
+    Line(sc_.rx(kUserLeft - 10), y, sc_.rx(kUserRight), y);
   }
   NoSound();
   SetColor(Yellow);
   SetLineStyle(SolidLn, 0, NormWidth);
   UserDetector(usertop_);  // after a close race the sweep crosses its top edge
   Delay(500);
-  const int px = Round(480 * sc_.maxx - 0.911 * n2_), y = sc_.ry(287);
+  const auto [px, y] = RaceLower(n2_);
   for (int j = 0; j <= 5; ++j) {
     PutImage(px - j, y, sixit_, XORPut);
     Delay(1);

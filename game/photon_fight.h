@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photon fight, the module packmany: the fight-for-the-photon game on the
 // half-silvered mirror apparatus, `Packman`.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam between the platform layer and a back end (headless, desktop, ...).
 //
 // The platform layer owns the framebuffer, the graphics state and the virtual

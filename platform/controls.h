@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls that the real-time back ends (desktop, web) keep around the
 // program: pause, speed, sound and the help panel. The program never sees
 // their keys. One state machine for both back ends: each maps its own keys or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The period PC's drawing speed, as virtual time charged per platform call.
 //
 // Animations without Delay calls were paced by how fast the machine drew, so

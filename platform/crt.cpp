@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Console operations over the runtime's back end.
 #include "platform/crt.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BGI-style operations over the runtime's framebuffer and state.
 #include "platform/graph.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pacing for the back ends that run in real time (desktop, web): virtual time
 // against the real clock at the chosen speed, pause, frame ticks, the pacing
 // loop itself, and which rows of the screen changed since it was last shown.

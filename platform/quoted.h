@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Untrusted text (file names, arguments, key scripts) made safe to show in a
 // message: control characters and bytes that are not UTF-8 become \xNN, a
 // backslash and a double quote are escaped, and a long text is cut to about

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Software raster of palette indices: the pixel work behind platform/graph.h.
 //
 // All coordinates here are absolute screen pixels; the caller has already

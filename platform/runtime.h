@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer's state for one run of the program: framebuffer,
 // graphics state, virtual clock, trace and transcript sinks. Front ends and
 // tests create a Runtime over a back end and run the program in it; program

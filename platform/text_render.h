@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawing for platform/graph.h: the 8 x 8 bitmap font and the stroked
 // fonts (Triplex, Small, SansSerif, Gothic), horizontal and vertical, with
 // the period justification rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formatting of call-trace lines: "T Op args..." (see Runtime::tracing).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the shell's pages, line by line (line 1 first). Every line is
 // written to its page's width: the writer lays each line out on the width of
 // line 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Session (see session.h) and the program's entry point.
 #include "shell/session.h"
 
@@ -74,7 +75,7 @@ Outcome Session::MysteryFromScratch() {
   ClearViewPort();
   Drawholes(apparatus.x1line, windows.yloc1);
   Apparatus& a = apparatus;
-  laser(paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+  laser(paths, a);
   return MysteryDemo(apparatus, windows, paths, pictures).Mystery();
 }
 
@@ -96,7 +97,7 @@ void Session::MainMenu() {
 void Session::Prepare() {
   Apparatus& a = apparatus;
   makewavearray(a.wavearray, a.amplitude);
-  laser(paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+  laser(paths, a);
   makephoton2(apparatus, windows, paths, pictures, false);
   makephoton(a.locphotx, a.locphoty, pictures);
   ClearDevice();

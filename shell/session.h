@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Session: one run of the program. It owns all the state the run keeps, in
 // parts with one meaning each, and runs the main program's flow over them:
 // start-up, title, menus, the demonstrations and the framing pages. A new

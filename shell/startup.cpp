@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, `Initialize` and `ABORT` (see startup.h).
 #include "shell/startup.h"
 

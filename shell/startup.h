@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: drivers and fonts, detection, the graphics mode, and the start
 // values of the page window and the apparatus.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title screen and references page (see title.h).
 #include "shell/title.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two fixed screens of the shell: the title and the references page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delayed-choice demonstration run by its keys over the headless back
 // end: where the packets stand at each stage, the halt at the Pockels cell,
 // the plate's tip, turn and rings, the snapshots and the raised second cell,
@@ -194,7 +195,7 @@ TEST(MirrorDemo, SecondPassHaltsAtStep52AndFillsTheCell) {
   const auto pages = Pages(run.rig);
   bool found = false;
   for (const auto& p : pages)
-    if (!p.lines.empty() && p.lines[0] == "We halt here only to show you that the pockels") {
+    if (!p.lines.empty() && p.lines[0] == "We halt here only to show you that the Pockels") {
       found = true;
       EXPECT_EQ(p.header, "--- page 10 370 571 795");
     }

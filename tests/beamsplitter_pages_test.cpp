@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mirror demonstration's pages: the lines quoted for each page, the
 // widths the two windows lay them out on, and that every text line is one
 // the writer draws.
@@ -62,8 +63,8 @@ const Quoted kQuoted[] = {
     {"P17", pages::kP17, TextWindow::Bottom, 55,
      "have been reports of experiments in which the    ",
      "will not now be discussed.            PRESS SPACE"},
-    {"P18", pages::kP18, TextWindow::Bottom, 56,
-     "We halt here only to show you that the pockels   ",
+    {"P18", pages::kP18, TextWindow::Bottom, 56,  // the cell's name spelt as a name
+     "We halt here only to show you that the Pockels   ",
      "with sound waves.              PRESS SPACE       "},
     {"P19", pages::kP19, TextWindow::Bottom, 56,
      "                                                 ",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The half-silvered mirror apparatus and its upright photon: the packet's
 // samples and picture, and the picture of the apparatus on the screens.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the mirror demonstration's tests: a fresh program state in a
 // headless run, the demonstration run as the shell runs it, the keys that
 // answer its waits, and searches in the call trace.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The double-slit apparatus and its tables: laser geometry and the module
 // values, the wall with its holes, the wave table, the photon packets and
 // their saved pictures, and the fixed curves of the hole waves.
@@ -53,7 +54,7 @@ TEST(Laser, GunAndLabelStandAboveThePageWindow) {
     rig.run([&] {
       StartUp(s);
       wavetext(s.windows, 3);
-      laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+      laser(s.paths, a);
       d = DisplayClass();
     });
     SCOPED_TRACE(static_cast<int>(adapter));
@@ -81,9 +82,9 @@ TEST(Laser, ApparatusValuesAndTheFirstCallOfSpeed1) {
     rig.run([&] {
       StartUp(s);
       laserlength_in = a.laserlength;
-      laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+      laser(s.paths, a);
       first = s.paths.speed1;
-      laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+      laser(s.paths, a);
       later = s.paths.speed1;
       colorit = static_cast<unsigned>(WaveColour());
     });
@@ -216,7 +217,7 @@ TEST(Photons, PacketTablesAndTheirPictures) {
       expected_size = ImageSize(rect[0], rect[1], rect[2], rect[3]);
       ClearDevice();
       p.wavephoarray2.set(10, 99);
-      laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+      laser(s.paths, a);
       ClearDevice();
       makephoton2(a, s.windows, s.paths, p, false);
       zero_entry = p.wavephoarray2[10];
@@ -274,7 +275,7 @@ TEST(Photons, PacketPixelsTakeTheirOwnSample) {
     Session s;
     StartUp(s);
     Apparatus& a = s.apparatus;
-    laser(s.paths, a.wavelength, a.locphotx, a.locphoty, a.speed0, a.laserlength, a.x1line, a.gunx);
+    laser(s.paths, a);
     makephoton(a.locphotx, a.locphoty, s.pictures);
   });
   const auto calls = rig.calls();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sub-menu choices 1, 2 and 3 from the menu to the closing page, on both
 // display classes, with only the keys the prompts name; and the Q exits.
 #include <gtest/gtest.h>

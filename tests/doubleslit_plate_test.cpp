@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plate turn and its band pattern, and the keys of the plate's page.
 #include <gtest/gtest.h>
 

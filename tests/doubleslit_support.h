@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the double-slit tests: a fresh start of the program's state in
 // a headless run, the shell's preparation, and searches in the call trace.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave demonstration: the beam phase, the two passes with their pushes,
 // image saves and wall repairs, the counter mode with its box, ticks, pauses,
 // count plot and closing labels, and the keys that end or repeat it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fight-for-the-photon game run by its keys over the headless back end:
 // the scripted simple fight's detectors and runs, the difficult fight's
 // heats for users who never press, who press early, and who type ahead, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIF writer: frames as the desktop would present them, held for their
 // virtual time, cropped, and the last one the final screen.
 #include <gif_lib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults found by the random-key campaign and its coverage, each shown by a
 // run of the whole program.
 #include <gtest/gtest.h>

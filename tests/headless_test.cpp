@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless back end: key-script parser, scripted key timing, the line
 // read over keys, and the PNG writer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moments: the key script formatter, the key journal (a live run's keys
 // replay to the same answers), the fast start and the chapter table.
 #include <gtest/gtest.h>
@@ -229,7 +230,7 @@ TEST(Chapters, EachRunsToItsPage) {
     const char* line;
   } want[] = {
       {"waves", "arrived at the"},     {"plate", "When the plate"},     {"countplot", "13"},
-      {"halves", "photon's wave"},    {"catch", "the counter was"},    {"collapse", "\"collapse\" of"},
+      {"halves", "photon's wave"},    {"catch", "the counter went"},   {"collapse", "lapsed to zero,"},
       {"rings", ""},                   {"heat", ""},
   };
   ASSERT_EQ(std::size(want), kChapters.size());

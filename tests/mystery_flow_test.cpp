@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mystery with photons only from the menu to the closing page: the pages
 // and their keys, the Q exits, the keys the waits ignore, the final wait
 // after a key typed ahead, the flicker, and a second run in one session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "doubleslit/mystery.h"
 #include "platform/runtime.h"
 #include "tests/mystery_support.h"
 #include "tests/rig.h"
@@ -68,10 +71,11 @@ TEST(MysteryFlow, Choice4RunsToTheClosingPage) {
 
     // The 640-wide screens pace the steps, emission frames, slide and walk
     // with 10 ms delays (pass 3 stops at step 15); the 320-wide one has none.
+    // Every screen has the counter's tick at the catch.
     int delays = 0;
     for (std::size_t i = prompts.front().at; i < prompts.back().at; ++i)
       delays += run.calls[i].rfind("Delay", 0) == 0;
-    EXPECT_EQ(delays, s.d == 2 ? 2 * 61 + 14 + 3 * 83 + 251 + 45 : 0);
+    EXPECT_EQ(delays, (s.d == 2 ? 2 * 61 + 14 + 3 * 83 + 251 + 45 : 0) + 1);
 
     // After page 251 the shell's window and then the whole screen are
     // cleared, and the shell's closing page follows.
@@ -313,6 +317,80 @@ TEST(MysteryFlow, FlickerTakesTheVirtualTimeTheKeyNeedsToCome) {
   ASSERT_GE(up, 0);
   EXPECT_GE(hit - up, 1000);
   EXPECT_LE(hit - up, 1020);
+}
+
+// The key that ends the blink is the catch: from then on, through pages 26
+// to 251, the lower half stands in front of the counter and the upper half
+// is gone, whatever the number of blink rounds, and the counter ticks once.
+struct CatchScreen {
+  Screen screen;
+  Place upper, lower;  // the long halves' corners after the holes
+  int platex;          // the plate line (3 pixels wide), right of both halves
+};
+const CatchScreen kCatchScreens[] = {
+    {kVga, {315, 98}, {315, 146}, 484},
+    {kEga, {315, 71}, {315, 106}, 484},
+    {kCga, {157, 41}, {157, 61}, 241},
+};
+
+// Pixels in x0 <= x < x1, y0 <= y < y1 that differ from the background, as
+// the top row left of the plate line shows it (pixel 0 on CGA, 1 elsewhere).
+int Marked(const Rig& rig, const CatchScreen& c, int x0, int y0, int x1, int y1) {
+  const Surface& s = rig.runtime.surface();
+  const int background = s.get(c.platex - 5, 0);
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += s.get(x, y) != background;
+  return n;
+}
+
+TEST(MysteryFlow, TheCatchLeavesTheLowerHalfAndErasesTheUpperOne) {
+  for (const CatchScreen& c : kCatchScreens) {
+    SCOPED_TRACE(c.screen.name);
+    const std::string to25 = kToCatch.substr(0, kToCatch.size() - kCatch7.size()) +
+                             c.screen.catch_keys + "{enter}{up}";
+    bool odd = false, even = false;  // blink rounds seen
+    // The key after the blink is an Up, which page 26 ignores; the script
+    // with the rest of the pages stops at page 251.
+    for (const char* wait : {"300", "301", "302", "303", "304"}) {
+      for (const std::string& tail : {std::string{}, std::string{"{enter}{up}{enter}"}}) {
+        SCOPED_TRACE(wait + tail);
+        ProgramRun run(kChoice4 + to25 + "{wait " + wait + "}{up}" + tail, c.screen.adapter,
+                       {"ReadKey", "KeyPressed", "PutImage", "Sound", "NoSound", "OutTextXY"});
+        ASSERT_EQ(run.result.how, RunResult::Waiting);
+        const auto prompts = Prompts(run.calls, c.screen.adapter);
+        ASSERT_EQ(prompts.size(), tail.empty() ? 18u : kPages.size());
+
+        const std::size_t hit = FindFrom(run.calls, "KeyPressed 1", prompts[16].at);
+        ASSERT_LT(hit, prompts[17].at);
+        std::size_t rounds = 0;
+        for (std::size_t i = prompts[16].at; i < hit; ++i) rounds += run.calls[i] == "KeyPressed 0";
+        (rounds % 2 ? odd : even) = true;
+        // One tick, after the picture has settled and before page 26.
+        const Calls settle(run.calls.begin() + static_cast<std::ptrdiff_t>(hit) + 1,
+                           run.calls.begin() + static_cast<std::ptrdiff_t>(prompts[17].at));
+        ASSERT_GE(settle.size(), 3u);
+        EXPECT_EQ(settle[0].rfind("PutImage ", 0), 0u);
+        EXPECT_EQ(settle[1], "Sound 400");
+        EXPECT_EQ(settle[2], "NoSound");
+        EXPECT_EQ(std::count(run.calls.begin(), run.calls.begin() + static_cast<std::ptrdiff_t>(hit),
+                             "Sound 400") -
+                      std::count(run.calls.begin(),
+                                 run.calls.begin() + static_cast<std::ptrdiff_t>(prompts[16].at),
+                                 "Sound 400"),
+                  0);
+        for (std::size_t i = prompts[17].at; i < run.calls.size(); ++i)
+          EXPECT_EQ(run.calls[i].rfind("PutImage", 0), std::string::npos) << run.calls[i];
+
+        const int d = c.screen.d;
+        EXPECT_EQ(Marked(run.rig, c, c.upper.x, 0, c.platex - 1, c.lower.y), 0);
+        EXPECT_GT(Marked(run.rig, c, c.lower.x, c.lower.y, c.lower.x + 30 * d,
+                         c.lower.y + c.lower.y - c.upper.y),
+                  0);
+      }
+    }
+    EXPECT_TRUE(odd && even);
+  }
 }
 
 TEST(MysteryFlow, ASecondRunInOneSessionDrawsTheSame) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the mystery sequence puts its pictures on the 640 x 480 and 320 x 200
 // screens: the halves of the three passes, the long photon's walk, the
 // stopped and raised halves with their arrows and labels, the counter and

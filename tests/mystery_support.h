@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the mystery tests: the key script of sub-menu choice 4 in its
 // parts, a whole-program run, and the pages drawn.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real-time pacing and the controls shared by the desktop and web back ends.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BGI-style operations as the program relies on them: modes and
 // detection, viewports, colours, write modes, images, the trace and the clock.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test fixture: the program's platform over the headless back end, with the
 // trace and transcript captured in memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's page texts against the layout the window writer gives them:
 // widths, first and last lines, and that no text is lost to the writer's
 // rules (characters beyond the measure, lines with more than 34 trailing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main program's flow over the headless back end: the title, the menus
 // and their rows, the shell's pages and every way the run ends. The key
 // scripts stop short of the demonstrations' own key waits, so these cases do

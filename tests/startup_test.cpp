@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: registration order, detection paths, the display class, scale
 // factors and apparatus start values, and the failure paths.
 #include <gtest/gtest.h>

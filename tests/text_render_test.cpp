@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawing: the metrics the page writer depends on, and where the glyphs land.
 #include "platform/text_render.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs in one process must not see each other: every tour path, run again
 // after all of them, draws and writes exactly what it did the first time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searches in a run's call trace and transcript, shared by the tests.
 #pragma once
 

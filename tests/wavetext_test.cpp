@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The double-slit page catalogue: the quoted lines, prompts and page marks of
 // every page, the width of the lines, and how wavetext places a page and its
 // prompt and clears the one before.
@@ -180,8 +181,9 @@ void PrintTo(const Screen& s, std::ostream* os);
 const Screen kVGA{Adapter::VGA, 10, 200, 298, 408, 6, 302, 198, 410, 20, 457, 457, 16};
 const Screen kCGA{Adapter::CGA, 5, 83, 149, 187, 3, 151, 82, 188, 10, 190, 190, 8};
 // 640 x 350: thirteen 16-pixel lines from the usual top would end at 354,
-// below the screen; the window is raised to end above the prompt row.
-const Screen kEGA{Adapter::EGA, 10, 121, 298, 329, 6, 302, 119, 331, 20, 333, 333, 16};
+// below the screen; the window is raised so that its outer frame, thick
+// too, ends a pixel row above the prompt.
+const Screen kEGA{Adapter::EGA, 10, 120, 298, 328, 6, 302, 118, 330, 20, 333, 333, 16};
 
 int MaxX(Adapter a) { return a == Adapter::CGA ? 319 : 639; }
 int MaxY(Adapter a) { return a == Adapter::CGA ? 199 : a == Adapter::EGA ? 349 : 479; }
@@ -257,6 +259,28 @@ TEST_P(Wavetext, PlacesTheWindowAndThePrompt) {
   }
   expected.push_back("");
   EXPECT_EQ(rig.transcript_lines(), expected);
+}
+
+// The pictures leave the thick line style, in which the frame reaches a
+// pixel further out; the raised window's frame still leaves the pixel row
+// above the prompt blank.
+TEST(WavetextRaised, TheThickFrameClearsThePromptRow) {
+  Session session;
+  Rig rig("", Adapter::EGA);
+  rig.run([&] {
+    Initialize(session.windows, session.apparatus);
+    SetLineStyle(SolidLn, 0, ThickWidth);
+    wavetext(session.windows, 14);
+  });
+  const Surface& px = rig.runtime.surface();
+  const int background = px.get(px.width() - 1, 0), prompt = kEGA.prompt_y;
+  int frame = 0, row = 0;
+  for (int x = 0; x <= kEGA.outer_right + 1; ++x) {
+    frame += px.get(x, prompt - 2) != background;
+    row += px.get(x, prompt - 1) != background;
+  }
+  EXPECT_GT(frame, 0);
+  EXPECT_EQ(row, 0);
 }
 
 TEST_P(Wavetext, ClearsThePreviousWindowAndThePromptStrip) {

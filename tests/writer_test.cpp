@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text window writer's layout rules: extent, pitch, stretching, centring
 // and the lines it does not draw; and the key step of every page loop.
 #include <gtest/gtest.h>

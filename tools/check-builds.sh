@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole tree (programs, tests, benchmarks) with warnings as errors
 # in every CMake build type and with Debian's packaging flags, with GCC and
 # with clang, each in its own folder under OUT; prints one line per build.

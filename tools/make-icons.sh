@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the icon set from its source SVG (Debian's librsvg2-bin), for the
 # hicolor theme and the web page; the PNGs are kept beside the SVG.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes docs/pages.md on standard output: every text page the program
 // shows, demonstration by demonstration, in the order a run meets them, each
 // with the keys its prompt names. The lines are given as the window writer

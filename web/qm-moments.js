@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moments and page texts on the web page: F2 makes a link to this moment
 // (#keys=, the keys read so far), the chapter list (#chapter=), the live
 // region that gives screen readers each text page as it is drawn, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the web back end (platform/web/web_backend.cpp): the
 // screen in a canvas as large as the window allows, the keyboard and the
 // on-screen keys as ReadKey codes, the controls (pause, speed, sound, help:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the service worker for the site: cmake -DSITE=... -DTEMPLATE=...
 # -DFILES="a;b;..." -P service_worker.cmake. The cache is named after a hash
 # of every cached file, so each build with other contents gets a new cache.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web page: the program compiled to WebAssembly with the web back end.
 # Included by the top-level CMakeLists.txt when QM_WEB is on; it builds only
 # qm_platform, qm_program and the page, into <build>/site.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the desktop back end that need a display (run it under
 // xvfb-run with SDL_AUDIODRIVER=dummy):
 //

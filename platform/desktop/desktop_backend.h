@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Back end for users: an SDL2 window with the screen in its 4:3 shape, the
 // real keyboard, the speaker through the sound card, and real-time pacing of
 // the virtual clock. SDL stays inside the implementation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scales rows of the screen into a 32-bit pixel buffer (a window surface),
 // so that a frame that changed a few rows costs a few rows. Each output pixel
 // covers part of the screen's pixels: where it straddles two of them (a scale

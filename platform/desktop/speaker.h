@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker through SDL audio: a square wave at the frequency last set.
 //
 // Tone changes are queued with the real time at which the program made them,

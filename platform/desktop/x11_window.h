@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop back end does through Xlib itself, where SDL's own X11
 // code would end the process or wait for nothing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8 x 8 bitmap font (DefaultFont), characters 32..126.
 //
 // Our own design: glyphs use columns 0..6 and rows 0..6, leaving column 7

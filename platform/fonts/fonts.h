@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Glyph data of the built-in fonts, for platform/text_render.cpp.
 #pragma once
 

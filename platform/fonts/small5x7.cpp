@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Small font fitted to a 5 x 7 pixel cell, for the CGA page size.
 //
 // Hershey outlines drawn at a pitch of 5 pixels lose their counters ("e"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run as an animated GIF (qm-replay --gif): every frame the desktop would
 // present, each held for its virtual time, 16 colours, each frame cropped to
 // the rectangle that changed (unchanged pixels in it transparent). The file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Back end for unattended runs: keys from a script, a virtual clock only (it
 // never sleeps and never reads the wall clock), no picture and no sound.
 #pragma once

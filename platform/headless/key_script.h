@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted keyboard input for headless runs.
 //
 // Grammar: any character other than '{' is the key with that character code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named moments a teacher may want to start at: each a key script from
 // start-up (VGA; on the other displays most reach the same page). Used by the
 // desktop's --chapter, the web page's #chapter= and chapter list, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start of a live run from a key script (--keys, --chapter, #keys=): the
 // script's keys come exactly as qm-replay gives them, at headless speed, with
 // no sleeping, presenting or sound; once they are used up the back end goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every key the program read in a live run, as a key script that replays to
 // the same screen (a moment). Shared by the real-time back ends.
 //

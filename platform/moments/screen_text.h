@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a sighted reader sees of the screen, as plain text, for a screen
 // reader: the text pages as the window writer lays them out (the transcript)
 // and the other texts drawn (prompts, menus, labels; from the call trace),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output files (PNG, GIF, trace, transcript, screenshots). Where it is safe
 // -- a regular file with one link, or nothing yet, in a folder its user may
 // write -- the new content goes into a hidden temporary in the same folder,

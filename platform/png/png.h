@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodes a frame as an RGB PNG file, one image pixel per screen pixel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Back end for a web page (WebAssembly): the screen drawn into the page's
 // canvas, keys from the page, the speaker as a Web Audio oscillator, and
 // real-time pacing of the virtual clock. Every wait gives the browser its

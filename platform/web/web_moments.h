@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's side of moments and of the screen's text: the start script
 // from the page address (#keys=, #chapter=), the moment's script for a
 // link, the chapter list, and the text and label for screen readers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs of the whole program from start-up with a scripted keyboard, checked
 // against bounds of virtual time and of platform operations; random key
 // scripts for them; and the byte encoding of scripts that the fuzzer uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm_campaign: runs the whole program headless from start-up with random key
 // scripts and checks that every run stops waiting for a key or with the
 // program's end, within the bounds of virtual time and of operations.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long campaign: COUNT random-key runs from seed SEED, split into JOBS
 # processes over consecutive seed ranges. Each failure is printed with its
 # seed, script and replay command; the exit status is 1 after any failure.

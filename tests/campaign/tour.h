@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tour: every menu path of the program, each a key script from start-up
 // to the program's end, with only the keys the prompts name. A key that must
 // not be waiting while an animation runs (the animation would stop at it)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden runs: a hash of the full trace (every platform operation, PutPixel
 // included) and of the transcript for every tour path on every display
 // adapter, so that a change meant to keep the behaviour can prove it did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qm_golden: the golden hashes of the tour (see golden.h).
 //
 //   qm_golden --write FILE   hash every tour path on every adapter into FILE

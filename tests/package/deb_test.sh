@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: its contents, what lintian and the
 # desktop, AppStream and manual-page validators say of them, and a run of the
 # packaged qm-replay compared with the build's own.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The controls the desktop back end keeps around the program, under a virtual
 # X server with real key events: F5 freezes the picture in the middle of an
 # animation and the run goes on after it; F1's help panel closes with a key

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop program under a virtual X server, driven by real key events:
 # its F12 screenshots and its window against qm-replay with the same keys, the
 # 4:3 shape of the 200- and 350-line modes, pacing, closing, signals, and the

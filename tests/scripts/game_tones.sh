@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The falling tone of the photon game's catch animation, as the desktop
 # program plays it: under a virtual X server, with SDL's disk audio driver
 # recording the speaker, real key events take the difficult fight to a heat

@@ -1,60 +1,16 @@
 #!/usr/bin/env bash
-# The program is written against platform/ only, and its folders depend one
-# way: every include between folders must be an edge of the table below. No
-# back-end or SDL headers, no runtime internals; exit, printf, rand and the
-# standard streams are poisoned in program code; no mutable namespace-scope
-# object in the program's libraries.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The program is written against platform/'s public headers only, and its
+# folders depend one way: each program library is compiled with an include
+# path that holds only the folders it may use (see qm_program_library in the
+# top-level CMakeLists.txt), and no_process_calls.h poisons exit, printf,
+# rand, the streams, the wall clock, getenv, system and file streams. The
+# probes below prove both with the build's own compile commands. No mutable
+# namespace-scope object in the program's libraries.
 set -u
 cd "${QM_SOURCE_DIR:?}"
 status=0
 program=(common doubleslit beamsplitter game shell)
-
-# Folder -> the folders it may include (platform/ means its public headers).
-declare -A allowed=(
-  [common]="platform"
-  [doubleslit]="common platform"
-  [beamsplitter]="common platform"
-  [game]="beamsplitter common platform"
-  [shell]="doubleslit beamsplitter game common platform"
-)
-
-for folder in "${program[@]}"; do
-  while IFS= read -r hit; do
-    [ -n "$hit" ] || continue
-    target=$(sed -E 's/.*#include\s*"([a-z_]+)\/.*/\1/' <<<"$hit")
-    [ "$target" = "$folder" ] && continue
-    if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
-      echo "$folder/ may not include $target/: $hit"
-      status=1
-    fi
-  done < <(grep -rnE '#include\s*"[a-z_]+/' "$folder" --include='*.h' --include='*.cpp' || true)
-done
-
-# The table itself has no cycle: walking its edges from any folder never
-# comes back to it.
-reaches() {  # reaches FROM TO [SEEN]: TO is reachable from FROM
-  local from=$1 to=$2 seen=${3:-} next
-  for next in ${allowed[$from]:-}; do
-    [ "$next" = "$to" ] && return 0
-    [[ " $seen " == *" $next "* ]] && continue
-    reaches "$next" "$to" "$seen $next" && return 0
-  done
-  return 1
-}
-for folder in "${program[@]}"; do
-  if reaches "$folder" "$folder"; then
-    echo "the table of allowed edges has a cycle through $folder/"
-    status=1
-  fi
-done
-
-bad_includes=$(grep -rnE '#include\s*[<"](SDL|platform/(headless|desktop|web|png|pacer|runtime|raster|text_render|backend|trace|cost_model))' \
-  "${program[@]}" --include='*.h' --include='*.cpp' || true)
-if [ -n "$bad_includes" ]; then
-  echo "program code includes a back-end or platform-internal header:"
-  echo "$bad_includes"
-  status=1
-fi
 
 # The poisoning header is what stops these calls at compile time; the grep
 # names the line for a reader.
@@ -66,25 +22,62 @@ if [ -n "$bad_calls" ]; then
   status=1
 fi
 
-cxx=${CXX:-c++}
-compiles() {  # compiles SOURCE: the source compiles with the poisoning header
-  printf '%b' "$1" | "$cxx" -std=c++20 -fsyntax-only -include common/no_process_calls.h -x c++ - 2>/dev/null
+# Probes: small sources compiled exactly as a file of a program library is
+# (its include path and the force-included no_process_calls.h, from the
+# build's compile_commands.json). A wrong include or a forbidden call must
+# not compile; the last one, which uses what program code may, must.
+commands="${QM_BUILD_DIR:?}/compile_commands.json"
+probe_dir=$(mktemp -d)
+trap 'rm -rf "$probe_dir"' EXIT
+probe() {  # probe FOLDER SOURCE: status 0 when SOURCE compiles as FOLDER's code
+  printf '%b' "$2" >"$probe_dir/probe.cpp"
+  python3 tests/scripts/lib/probe.py "$commands" "$1" "$probe_dir/probe.cpp"
 }
-if command -v "$cxx" >/dev/null; then
-  headers='#include <cstdio>\n#include <cstdlib>\n#include <string>\n#include <vector>\n#include <cmath>\n'
-  if ! compiles "${headers}int f() { return 1; }\n"; then
-    echo "common/no_process_calls.h breaks ordinary standard headers"
+must_fail() {  # must_fail FOLDER WHAT SOURCE
+  local rc=0
+  probe "$1" "$3" 2>/dev/null || rc=$?
+  if [ "$rc" -eq 0 ]; then
+    echo "$1/ code compiles with $2"
+    status=1
+  elif [ "$rc" -eq 125 ]; then
     status=1
   fi
-  for call in 'std::exit(1)' 'exit(1)' 'std::abort()' 'std::printf("x")' 'std::puts("x")' 'std::rand()' \
-              'std::srand(1)'; do
-    if compiles "${headers}void f() { ${call}; }\n"; then
-      echo "common/no_process_calls.h does not stop: $call"
-      status=1
-    fi
+}
+if [ ! -f "$commands" ]; then
+  echo "no $commands: the probes need the build's compile commands"
+  status=1
+else
+  # The headers the include probes name must exist, or they prove nothing.
+  for header in game/photon_fight.h doubleslit/apparatus.h shell/session.h platform/raster.h \
+                platform/headless/headless_backend.h; do
+    [ -f "$header" ] || { echo "the probe header $header is gone: name another"; status=1; }
   done
-  if compiles '#include <iostream>\nvoid f() { std::cout << 1; }\n'; then
-    echo "common/no_process_calls.h does not stop the standard streams"
+  must_fail common 'an include of doubleslit/' '#include "doubleslit/apparatus.h"\n'
+  must_fail doubleslit 'an include of game/' '#include "game/photon_fight.h"\n'
+  must_fail game 'an include of shell/' '#include "shell/session.h"\n'
+  must_fail doubleslit 'an include of a platform internal' '#include "platform/raster.h"\n'
+  must_fail shell 'an include of a back end' '#include "platform/headless/headless_backend.h"\n'
+  must_fail shell 'an include of <SDL.h>' '#include <SDL.h>\n'
+  must_fail shell 'an include of <SDL2/SDL.h>' '#include <SDL2/SDL.h>\n'
+  headers='#include <chrono>\n#include <cstdio>\n#include <cstdlib>\n#include <ctime>\n#include <fstream>\n#include <string>\n'
+  for call in 'std::exit(1)' 'exit(1)' 'std::abort()' 'std::printf("x")' 'std::puts("x")' 'std::rand()' \
+              'std::srand(1)' 'std::chrono::steady_clock::now()' 'std::chrono::system_clock::now()' \
+              'std::chrono::high_resolution_clock::now()' 'std::time(nullptr)' 'time(nullptr)' 'std::clock()' \
+              'std::getenv("HOME")' 'std::system("true")' 'std::ofstream("x") << 1' 'std::ifstream in("x")' \
+              'std::fstream io("x")' 'std::fopen("x", "w")' 'std::tmpfile()'; do
+    must_fail common "$call" "${headers}void f() { ${call}; }\n"
+  done
+  must_fail common 'the standard streams' '#include <iostream>\nvoid f() { std::cout << 1; }\n'
+  allowed='#include "doubleslit/apparatus.h"\n#include "game/photon_fight.h"\n#include "common/screen.h"\n'
+  allowed+='#include "platform/graph.h"\n#include "platform/crt.h"\n'
+  allowed+='#include <algorithm>\n#include <array>\n#include <chrono>\n#include <cmath>\n#include <cstdint>\n'
+  allowed+='#include <cstdio>\n#include <cstdlib>\n#include <functional>\n#include <map>\n#include <numbers>\n'
+  allowed+='#include <optional>\n#include <span>\n#include <sstream>\n#include <string>\n#include <string_view>\n'
+  allowed+='#include <vector>\n'
+  allowed+='int f() { std::chrono::milliseconds ms{10}; return static_cast<int>(ms.count()) + qm::Round(0.5); }\n'
+  if ! probe shell "$allowed" 2>"$probe_dir/errors"; then
+    cat "$probe_dir/errors"
+    echo "shell/ code does not compile with the headers and calls program code may use"
     status=1
   fi
 fi

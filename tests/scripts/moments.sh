@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Moments on the desktop, under a virtual X server: --keys, --keys-file and
 # --chapter reach the screen qm-replay draws for the same script (keys that
 # arrive during animations and KeyPressed polls included), and an F2 moment

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How qm-replay writes its outputs (--png, --trace, --transcript). A regular
 # file with one link is replaced by a complete new file renamed over it, with
 # its mode (through a symlink, at the link's target; the link stays); a hard

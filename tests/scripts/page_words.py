@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the page texts in docs/pages.md: every word is spelt as in the
 US English dictionary (or the project's word list), and every word broken
 at a line end is broken where a hyphenation dictionary allows it, or at a

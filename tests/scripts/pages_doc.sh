@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # docs/pages.md is what `make pages` writes from the page data now; and every
 # page text in it is spelt right, with its line-end splits where a
 # hyphenation dictionary puts them.

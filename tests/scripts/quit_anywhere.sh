@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Quit anywhere: the desktop program, driven by real key events under a
 # virtual X server, is closed at sampled points of every menu path of the
 # tour (qm_campaign --tour-list): at key waits and in the middle of

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Command line of qm-replay: usage errors, stop lines and exit statuses.
 set -u
 BIN="${QM_BUILD_DIR:?}/qm-replay"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A signal that comes just before the desktop program blocks in its event
 # wait still ends it at once. A preloaded poll() stops the program right
 # before its first long wait blocks (at the title screen's key wait) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the browser tests: a static server on 127.0.0.1, headless
 // Chromium through playwright-core, qm-replay's PNGs of the same states, and
 // the page's run-state hooks (Module['qm...']).

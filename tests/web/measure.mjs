@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the web page: the gzip size of what a browser loads, and the time
 // from the start of the page load to the title screen drawn and waiting for
 // its key, in headless Chromium over 127.0.0.1, each load with a cold cache.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moments and page texts on the web page, in headless Chromium: #keys= and
 // #chapter= start where qm-replay's script gets to (keys that arrive during
 // animations and KeyPressed polls included), an F2 link taken after live

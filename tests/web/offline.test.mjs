@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page as an offline app in headless Chromium: after one visit its
 // service worker serves every file, so a reload with the network gone shows
 // the title; a new build replaces the cached files; the manifest parses and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page in headless Chromium: whole runs typed on the keyboard, the
 // canvas compared pixel for pixel with qm-replay's PNG of the same state, the
 // speaker's ticks, the adapters' screens, the key mapping and the on-screen

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The start every desktop test shares: the programs under test, and a skip
 # (status 0) when the desktop front end or a tool it needs is missing.
 #   source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh" TOOL...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text pages as the window writer lays them out, for tools and tests
 // (qm-replay --transcript). Not part of the picture; costs no time.
 #pragma once

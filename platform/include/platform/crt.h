@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Console operations: keyboard, speaker, timing, standard output, exit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BGI-style graphics operations: the only drawing interface the program uses.
 //
 // Coordinates are relative to the current viewport and inclusive at both

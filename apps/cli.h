@@ -112,12 +112,39 @@ class Args {
   std::optional<std::string> value_;
 };
 
+// Standard output through a buffer that keeps the reason of a failed write,
+// for as long as this lives.
+class StandardOutput {
+ public:
+  StandardOutput() : old_(std::cout.rdbuf()) {
+    out_.attach(STDOUT_FILENO, "standard output");
+    std::cout.rdbuf(out_.stream().rdbuf());
+  }
+  ~StandardOutput() {
+    std::cout.flush();
+    std::cout.rdbuf(old_);
+  }
+  StandardOutput(const StandardOutput&) = delete;
+  StandardOutput& operator=(const StandardOutput&) = delete;
+
+ private:
+  OutputStream out_;
+  std::streambuf* old_;
+};
+
+// Why standard output failed.
+inline std::string stdout_reason() {
+  const int e = stream_error(std::cout.rdbuf());
+  return std::strerror(e ? e : errno ? errno : EIO);
+}
+
 // An output written during the run: standard output for "-", else the file,
 // checked with the others by check_outputs, then opened (and truncated)
 // before the run.
 class Output {
  public:
-  explicit Output(std::optional<std::string> path) : path_(std::move(path)) {}
+  explicit Output(std::optional<std::string> path, OutputStream::Reading reading = OutputStream::Reading::AfterRun)
+      : path_(std::move(path)), reading_(reading) {}
 
   void open() {
     if (!path_) return;
@@ -127,17 +154,23 @@ class Output {
     }
     file_ = std::make_unique<OutputStream>();
     std::string error;
-    if (!file_->open(*path_, &error)) throw UsageError{"cannot write " + error};
+    if (!file_->open(*path_, &error, reading_)) throw UsageError{"cannot write " + error};
     stream_ = &file_->stream();
   }
   std::ostream* stream() const { return stream_; }
+  // Forgets what was written: an old file stays as it was, a new one is not made.
+  void discard() {
+    file_.reset();
+    stream_ = nullptr;
+  }
   // False, with the reason in *error, when anything written was lost.
   bool finish(std::string* error) {
     if (file_) return file_->finish(error);
     if (stream_) {
       stream_->flush();
-      if (stream_->fail()) {
-        *error = "standard output: write failed";
+      // A closed pipe is a reader that has seen enough, not a loss.
+      if (stream_->fail() && stream_error(std::cout.rdbuf()) != EPIPE) {
+        *error = "standard output: " + stdout_reason();
         return false;
       }
     }
@@ -146,6 +179,7 @@ class Output {
 
  private:
   std::optional<std::string> path_;
+  OutputStream::Reading reading_;
   std::unique_ptr<OutputStream> file_;
   std::ostream* stream_ = nullptr;
 };
@@ -158,10 +192,15 @@ struct OutputPath {
 };
 
 // Checks the outputs before anything is written: each can be written, and no
-// two name one file (a symlink and its target, hard links and two spellings
-// of one path are one file).
-inline void check_outputs(const std::vector<OutputPath>& outputs) {
+// two name one file, nor an output a file the run reads (a symlink and its
+// target, hard links and two spellings of one path are one file).
+inline void check_outputs(const std::vector<OutputPath>& outputs, const std::vector<OutputPath>& inputs = {}) {
   std::vector<std::pair<const OutputPath*, OutputTarget>> seen;
+  for (const OutputPath& i : inputs) {
+    OutputTarget target;
+    std::string error;
+    if (i.path && inspect_input(*i.path, target, &error)) seen.emplace_back(&i, target);
+  }
   for (const OutputPath& o : outputs) {
     if (!o.path || (o.dash_is_stdout && *o.path == "-")) continue;
     OutputTarget target;
@@ -254,6 +293,16 @@ struct ScriptSource {
     }
   }
 };
+
+// After --help, --version or a list: status 0, or 1 with the reason when
+// standard output could not take it (a full disk, a closed pipe).
+inline int answered(const char* program) {
+  errno = 0;
+  std::cout.flush();
+  if (!std::cout.fail()) return 0;
+  std::cerr << program << ": write error: " << stdout_reason() << '\n';
+  return 1;
+}
 
 // Runs a front end's body; an escaping exception is an internal error.
 template <typename Body>

@@ -5,7 +5,11 @@
 // Exit status: the program's exit code when it ends; 0 when it waits for a key
 // after the script is used up; 3 at the virtual time limit; 2 for a usage
 // error; 4 for an internal error.
+#include <signal.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -19,6 +23,7 @@
 #include "platform/gif/gif.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/stop_signals.h"
 #include "platform/png/png.h"
 #include "platform/runtime.h"
 #include "shell/program.h"
@@ -155,7 +160,8 @@ int run(int argc, char** argv) {
     check_outputs({{"--trace", o.trace},
                    {"--png", o.png, false},
                    {"--transcript", o.transcript},
-                   {"--gif", o.gif}});
+                   {"--gif", o.gif}},
+                  {{"--keys-file", o.keys.file}});
     trace = std::make_unique<Output>(o.trace);
     transcript = std::make_unique<Output>(o.transcript);
     gif = std::make_unique<Output>(o.gif);
@@ -165,9 +171,11 @@ int run(int argc, char** argv) {
   } catch (const UsageError& e) {
     return usage_error("qm-replay", e.message);
   } catch (const Answered&) {
-    return 0;
+    return answered("qm-replay");
   }
 
+  // From here a stop signal ends the run at the next call, outputs whole.
+  const qm::StopSignals stop_signals;
   qm::HeadlessBackend backend(std::move(keys), o.adapter, o.max_ms, std::cout);
   qm::RunOptions options;
   options.trace = trace->stream();
@@ -184,24 +192,47 @@ int run(int argc, char** argv) {
 
   std::string failure;
   const qm::Frame frame = rt.frame();
-  if (o.png && frame.width > 0 && frame.height > 0) {
+  const bool drawn = frame.width > 0 && frame.height > 0;
+  if (o.png && drawn) {
     std::string error;
     if (!qm::write_png(*o.png, frame, &error)) failure = "cannot write PNG " + error;
   }
   std::string error;
   if (recorder) {
-    if (!recorder->finish(frame, &error) && failure.empty()) failure = "cannot write GIF " + escaped(*o.gif) + ": " + error;
-    if (!gif->finish(&error) && failure.empty()) failure = "error writing GIF " + error;
+    if (!recorder->finish(frame, &error)) {
+      // A failed write's reason, else the encoder's; a broken GIF is never kept.
+      const int e = gif->stream() ? qm::stream_error(gif->stream()->rdbuf()) : 0;
+      if (failure.empty()) failure = "cannot write GIF " + escaped(*o.gif) + ": " + (e ? std::strerror(e) : error);
+      gif->discard();
+    } else if (recorder->frames() == 0) {
+      gif->discard();
+    } else if (!gif->finish(&error) && failure.empty()) {
+      failure = "cannot write GIF " + error;
+    }
   }
   if (!trace->finish(&error) && failure.empty()) failure = "error writing trace " + error;
   if (!transcript->finish(&error) && failure.empty()) failure = "error writing transcript " + error;
   std::cout.flush();
+  const bool stdout_closed = std::cout.fail() && qm::stream_error(std::cout.rdbuf()) == EPIPE;
+  if (!drawn && (o.png || recorder)) {
+    std::cerr << "qm-replay: no " << (o.png && recorder ? "PNG or GIF" : o.png ? "PNG" : "GIF")
+              << " written: the program never entered graphics mode\n";
+  } else if (recorder && recorder->frames() == 0) {
+    std::cerr << "qm-replay: no GIF written: the run stopped before --gif-from\n";
+  }
   if (!failure.empty()) {
     std::cerr << "qm-replay: " << failure << '\n';
     return kExitInternal;
   }
 
   const std::int64_t t = r.now_us / 1000;
+  if (const int sig = qm::StopSignals::caught()) {
+    std::cerr << "qm-replay: stopped by signal " << sig << " (SIG" << sigabbrev_np(sig) << ") at " << t << " ms\n";
+    return 128 + sig;
+  }
+  // Nobody reads standard output any more: the run ends quietly, as a
+  // pipeline's reader that has seen enough expects.
+  if (stdout_closed) return 128 + SIGPIPE;
   switch (r.how) {
     case qm::RunResult::Waiting:
       std::cerr << "qm-replay: waiting for a key after " << backend.keys_read() << " keys at " << t << " ms\n";
@@ -223,5 +254,6 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  const StandardOutput standard_output;
   return guarded_main("qm-replay", [&] { return run(argc, argv); });
 }

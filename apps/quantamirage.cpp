@@ -108,13 +108,13 @@ int run(int argc, char** argv) {
   try {
     o = parse_args(argc, argv);
     o.live.start_keys = o.keys.parse();
-    check_outputs({{"--transcript", o.transcript}});
-    transcript = std::make_unique<Output>(o.transcript);
+    check_outputs({{"--transcript", o.transcript}}, {{"--keys-file", o.keys.file}});
+    transcript = std::make_unique<Output>(o.transcript, qm::OutputStream::Reading::WhileWritten);
     transcript->open();
   } catch (const UsageError& e) {
     return usage_error("quantamirage", e.message);
   } catch (const Answered&) {
-    return 0;
+    return answered("quantamirage");
   }
 
   qm::RunResult r;
@@ -122,6 +122,12 @@ int run(int argc, char** argv) {
   {
     const std::unique_ptr<qm::LiveDevice> device = qm::make_desktop_device(o.desktop);
     set_help(o.live, "--chapter NAME");
+    // The display gone, the program must exit: the transcript is kept first.
+    qm::desktop_on_display_lost([&] {
+      std::cout.flush();
+      if (std::string error; !transcript->finish(&error))
+        std::cerr << "quantamirage: error writing transcript " << error << '\n';
+    });
     qm::LiveBackend backend(*device, std::move(o.live));
     qm::RunOptions options;
     options.transcript = transcript->stream();

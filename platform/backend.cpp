@@ -14,7 +14,7 @@ std::string read_line_from_keys(Backend& b, const Frame& frame, std::int64_t& no
       if (b.read_key(frame, now_us) == static_cast<std::uint8_t>(ScanPgDn)) return line;  // PgDn goes on, as Enter
       continue;
     }
-    line += static_cast<char>(k);
+    if (line.size() < kLineKept) line += static_cast<char>(k);
   }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -83,6 +84,11 @@ int peek_buffered_key(const Buffer& keys) {
   if (keys[0] != 0 || keys.size() < 2) return keys[0];
   return keys[1] << 8;
 }
+
+// What a line read keeps of a long line (for the trace): the program never
+// looks at the text, so the rest, up to Enter, is read and dropped, and
+// memory stays flat on endless input.
+inline constexpr std::size_t kLineKept = 80;
 
 // Keys until Enter (13) or PgDn, the other extended keys dropped: the line
 // read of a keyboard.

@@ -32,7 +32,11 @@ std::size_t printable_utf8(std::string_view s, std::size_t i) {
   const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
   const bool invalid = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
   const bool c1 = cp >= 0x80 && cp <= 0x9F;
-  return overlong || invalid || c1 ? 0 : n;
+  // Marks that reorder the text around them, so that a message could show
+  // its words in another order than they are.
+  const bool bidi = cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+                    (cp >= 0x2066 && cp <= 0x2069);
+  return overlong || invalid || c1 || bidi ? 0 : n;
 }
 
 }  // namespace

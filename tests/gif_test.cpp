@@ -153,6 +153,35 @@ TEST(Gif, LeavesOutTheStartWhenAsked) {
   EXPECT_EQ(d.areas[0], 64 * 48);
 }
 
+// A frame in other colours carries a palette of its own; a hold past the
+// longest GIF delay goes on in empty frames, which carry none. (Under
+// LeakSanitizer this also checks that every palette is freed.)
+TEST(Gif, APaletteChangeThenAHoldPastTheLongestDelay) {
+  std::ostringstream out;
+  GifRecorder rec(out);
+  Screen s;
+  std::int64_t now = 0;
+  rec.sync(s.frame(), now);
+  Frame f = s.frame();
+  f.rgb[1] = 0xFF0000;  // the background's colour changed
+  now += 100000;
+  rec.sync(f, now);
+  now += 700 * 1000000LL;  // 700 s: longer than 65535/100 s
+  rec.sync(f, now);
+  s.square(20, 2);
+  Frame last = s.frame();
+  last.rgb[1] = 0xFF0000;
+  std::string error;
+  ASSERT_TRUE(rec.finish(last, &error)) << error;
+  const Decoded d = decode(out.str());
+  int held = 0;
+  for (std::size_t i = 1; i + 1 < d.delays_cs.size(); ++i) held += d.delays_cs[i];
+  EXPECT_NEAR(held, 70000, 20);  // within a frame tick or so
+  EXPECT_GE(d.delays_cs.size(), 4u);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(d.last[static_cast<std::size_t>(y * 64 + x)], last.color_of(x, y));
+}
+
 TEST(Gif, TheProgramsRunEndsOnItsLastScreen) {
   // The waves pushed on, a key during their animation, then a wait.
   test::Rig rig("{enter}{enter}A2{enter}{right}{wait 1500}{right*5}");

@@ -65,24 +65,75 @@ TEST_F(OutputFile, NewFilesNeverReplaceAnything) {
   EXPECT_EQ(names(), (std::vector<std::string>{"a.png", "link", "taken"}));  // nothing else left
 }
 
-TEST_F(OutputFile, StreamsWriteInPlaceAndReportLostWrites) {
-  // Through a symlink, into the file it names.
-  std::ofstream(path("target")) << "old contents, longer";
-  fs::create_symlink("target", path("link"));
-  struct stat before {};
-  ASSERT_EQ(::stat(path("target").c_str(), &before), 0);
+// What is at the path decides between a replacement (a new file renamed over
+// the old one) and writing in place; either way the content arrives, a
+// symlink stays a link and nothing is left beside the target.
+TEST_F(OutputFile, ReplacesWhereSafeAndWritesInPlaceElsewhere) {
+  struct Case {
+    const char* name;
+    void (*setup)(const fs::path& dir);
+    const char* write;   // the path written
+    const char* file;    // where the content lands
+    bool replaced;       // a new inode, renamed over the old file
+  };
+  const Case cases[] = {
+      {"new file", [](const fs::path&) {}, "t", "t", true},
+      {"old file", [](const fs::path& d) { std::ofstream(d / "t") << "old contents, longer"; }, "t", "t", true},
+      {"symlink to a file",
+       [](const fs::path& d) {
+         std::ofstream(d / "real") << "old";
+         fs::create_symlink("real", d / "t");
+       },
+       "t", "real", true},
+      {"hard link",
+       [](const fs::path& d) {
+         std::ofstream(d / "t") << "old contents, longer";
+         fs::create_hard_link(d / "t", d / "other");
+       },
+       "t", "other", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    c.setup(dir);
+    struct stat before {};
+    const bool existed = ::stat(path(c.file).c_str(), &before) == 0;
+    if (existed) ::chmod(path(c.file).c_str(), 0640);
+    const std::vector<std::string> names_before = names();
+    OutputStream out;
+    std::string error;
+    ASSERT_TRUE(out.open(path(c.write), &error)) << c.name << ": " << error;
+    out.stream() << "trace";
+    // Until it is finished, an old file is untouched.
+    if (existed) {
+      EXPECT_NE(read(path(c.file)), "trace") << c.name;
+    }
+    ASSERT_TRUE(out.finish(&error)) << c.name << ": " << error;
+    EXPECT_EQ(read(path(c.file)), "trace") << c.name;
+    struct stat after {};
+    ASSERT_EQ(::stat(path(c.file).c_str(), &after), 0) << c.name;
+    if (existed) {
+      EXPECT_EQ(after.st_ino != before.st_ino, c.replaced) << c.name;
+      EXPECT_EQ(after.st_mode & 07777, 0640u) << c.name;  // the old file's mode kept
+    }
+    std::vector<std::string> want = names_before;
+    if (!existed) want.push_back(c.file);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(names(), want) << c.name;  // no temporary left
+  }
+}
+
+TEST_F(OutputFile, ALostWriteKeepsTheOldFileAndSaysWhy) {
+  // Dropped before finishing (an error elsewhere): the old file stays.
+  std::ofstream(path("t")) << "old";
   {
     OutputStream out;
     std::string error;
-    ASSERT_TRUE(out.open(path("link"), &error)) << error;
-    out.stream() << "trace";
-    ASSERT_TRUE(out.finish(&error)) << error;
+    ASSERT_TRUE(out.open(path("t"), &error)) << error;
+    out.stream() << std::string(200000, 'x');
   }
-  EXPECT_TRUE(fs::is_symlink(dir / "link"));
-  EXPECT_EQ(read(path("target")), "trace");
-  struct stat after {};
-  ASSERT_EQ(::stat(path("target").c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one
+  EXPECT_EQ(read(path("t")), "old");
+  EXPECT_EQ(names(), (std::vector<std::string>{"t"}));
 
   // A full device: the loss is reported with the reason.
   OutputStream full;
@@ -91,6 +142,30 @@ TEST_F(OutputFile, StreamsWriteInPlaceAndReportLostWrites) {
   full.stream() << std::string(100000, 'x');
   EXPECT_FALSE(full.finish(&error));
   EXPECT_NE(error.find("/dev/full: No space left on device"), std::string::npos) << error;
+}
+
+// A transcript read while it is written (a screen reader's): the old file
+// stays until the first lines are safely written, then the new file is live
+// under its name, and mode, link and folder are as for any replacement.
+TEST_F(OutputFile, AnOutputReadWhileWrittenReplacesAtItsFirstLines) {
+  std::ofstream(path("t")) << "old";
+  fs::permissions(path("t"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("t", path("link"));
+  OutputStream out;
+  std::string error;
+  ASSERT_TRUE(out.open(path("link"), &error, OutputStream::Reading::WhileWritten)) << error;
+  out.stream() << "--- page 1";
+  EXPECT_EQ(read(path("t")), "old");  // nothing safely written yet
+  out.stream() << std::endl;
+  EXPECT_EQ(read(path("t")), "--- page 1\n");
+  out.stream() << "line" << std::endl;
+  EXPECT_EQ(read(path("t")), "--- page 1\nline\n");
+  ASSERT_TRUE(out.finish(&error)) << error;
+  EXPECT_EQ(read(path("t")), "--- page 1\nline\n");
+  EXPECT_TRUE(fs::is_symlink(path("link")));
+  EXPECT_EQ(fs::status(path("t")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(names(), (std::vector<std::string>{"link", "t"}));
 }
 
 TEST_F(OutputFile, InspectFindsOneFileBehindEverySpelling) {

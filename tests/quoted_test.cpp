@@ -23,6 +23,7 @@ TEST(Escaped, ShowsUntrustedTextSafely) {
       {"backslash and quote", "a\\b\"c", 60, "a\\\\b\\\"c"},
       {"UTF-8 letters stay", "caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x98\x80", 60, "caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x98\x80"},
       {"a C1 control (CSI) is escaped", "a\xc2\x9b" "2J", 60, "a\\xc2\\x9b2J"},
+      {"bidirectional overrides are escaped", "a\xe2\x80\xae" "cba\xe2\x81\xa6", 60, "a\\xe2\\x80\\xaecba\\xe2\\x81\\xa6"},
       {"bytes that are not UTF-8", "\xff\xc3(\xe2\x82", 60, "\\xff\\xc3(\\xe2\\x82"},
       {"an overlong encoding", "\xe0\x80\xaf", 60, "\\xe0\\x80\\xaf"},
       {"exactly the limit is whole", sixty, 60, sixty},

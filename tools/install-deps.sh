@@ -14,6 +14,8 @@ if [ "${1:-build}" = test ]; then
   # The page texts' spelling and line-end splits.
   need+=(hunspell hunspell-en-us python3-pyphen)
   need+=(lintian desktop-file-utils appstream mandoc)
+  # Peak memory of the desktop program on endless input.
+  need+=(time)
   # Node.js may come from elsewhere than Debian (its npm then comes with it).
   command -v npm >/dev/null 2>&1 || need+=(nodejs npm)
 fi

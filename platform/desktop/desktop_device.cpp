@@ -186,6 +186,7 @@ class SignalWatch {
  public:
   SignalWatch() {
     g_signalled.store(false);
+    ::signal(SIGPIPE, SIG_IGN);  // a closed standard output is a failed write, not the end
     if (::pipe2(g_to_thread, O_CLOEXEC) != 0 || ::pipe2(g_to_stdin_wait, O_CLOEXEC | O_NONBLOCK) != 0) return;
     ::fcntl(g_to_thread[1], F_SETFL, O_NONBLOCK);
     thread_ = std::thread([] {
@@ -631,6 +632,17 @@ struct DesktopState {
     if (!waited && SDL_WaitEventTimeout(&ev, wait_ms)) waited = ev;
   }
 
+  // A line on standard output, which may be a pipe nobody reads any more
+  // (SIGPIPE is ignored): the failure is told once and the program goes on.
+  void to_stdout(std::string_view line) {
+    errno = 0;
+    std::cout << line << std::endl;
+    if (std::cout || stdout_failed) return;
+    stdout_failed = true;
+    say(std::string("cannot write to standard output: ") + std::strerror(errno ? errno : EIO));
+  }
+  bool stdout_failed = false;
+
   // --- standard input, without a window ---
 
   // One byte of standard input; false at its end. Signals still end the run.
@@ -653,7 +665,8 @@ struct DesktopState {
   std::string stdin_line() {
     std::string line;
     char c;
-    while (stdin_byte(c) && c != '\n') line += c;
+    while (stdin_byte(c) && c != '\n')
+      if (line.size() < kLineKept) line += c;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
@@ -717,7 +730,7 @@ class DesktopDevice final : public LiveDevice {
       s_->set_state("live");
       return;
     }
-    std::cout << moment_line(journal) << std::endl;
+    s_->to_stdout(moment_line(journal));
     SDL_SetClipboardText(journal.script().c_str());
   }
 
@@ -746,7 +759,7 @@ class DesktopDevice final : public LiveDevice {
     return s_->stdin_line();
   }
 
-  void write_line(std::string_view line) override { std::cout << line << '\n' << std::flush; }
+  void write_line(std::string_view line) override { s_->to_stdout(line); }
   void note(const std::string& message) override { say(message); }
 
  private:
@@ -757,6 +770,10 @@ class DesktopDevice final : public LiveDevice {
 
 std::unique_ptr<LiveDevice> make_desktop_device(const DesktopOptions& options) {
   return std::make_unique<DesktopDevice>(options);
+}
+
+void desktop_on_display_lost(std::function<void()> finish_outputs) {
+  call_before_display_lost_exit(std::move(finish_outputs));
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 // implementation.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/live/live_device.h"
@@ -19,5 +20,9 @@ struct DesktopOptions {
 
 // Starts SDL; the device stops it when it goes.
 std::unique_ptr<LiveDevice> make_desktop_device(const DesktopOptions& options);
+
+// Called when the window system's connection is lost, just before the
+// process exits with status 1, to finish the outputs.
+void desktop_on_display_lost(std::function<void()> finish_outputs);
 
 }  // namespace qm

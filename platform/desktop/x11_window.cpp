@@ -15,6 +15,7 @@ namespace qm {
 namespace {
 
 using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
 using UnmapWindow = int (*)(Display*, Window);
 using Sync = int (*)(Display*, Bool);
 using InternAtom = Atom (*)(Display*, const char*, Bool);
@@ -23,6 +24,20 @@ using Flush = int (*)(Display*);
 
 // The handler that was in place before: Xlib's default.
 XErrorHandler g_previous = nullptr;
+
+// What runs when the connection is lost, and the handler before it (which
+// exits). Xlib's handlers are plain functions, so these live here.
+XIOErrorHandler g_previous_io = nullptr;
+std::function<void()> g_before_exit;
+
+extern "C" int on_x_io_error(Display* display) {
+  if (g_before_exit) {
+    const std::function<void()> f = std::move(g_before_exit);
+    g_before_exit = nullptr;
+    f();
+  }
+  return g_previous_io ? g_previous_io(display) : 1;
+}
 
 extern "C" int on_x_error(Display* display, XErrorEvent* e) {
   if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
@@ -51,6 +66,14 @@ void ignore_late_wakeup_errors() {
   if (const auto set = reinterpret_cast<SetErrorHandler>(::dlsym(x11, "XSetErrorHandler"))) {
     g_previous = set(on_x_error);
   }
+}
+
+void call_before_display_lost_exit(std::function<void()> before_exit) {
+  const auto set = loaded_x11<SetIOErrorHandler>("XSetIOErrorHandler");
+  if (!set) return;
+  g_before_exit = std::move(before_exit);
+  const XIOErrorHandler previous = set(on_x_io_error);
+  if (previous != on_x_io_error) g_previous_io = previous;
 }
 
 void unmap_before_destroy(SDL_Window* window) {

@@ -3,6 +3,8 @@
 // code would end the process or wait for nothing.
 #pragma once
 
+#include <functional>
+
 struct SDL_Window;
 
 namespace qm {
@@ -15,6 +17,11 @@ namespace qm {
 // Call before SDL starts its video; it loads the X library, so only where
 // an X display is named.
 void ignore_late_wakeup_errors();
+
+// When the connection to the X server is lost, Xlib ends the process with
+// status 1 from inside whatever call noticed it; `before_exit` runs first,
+// so that the outputs are finished. Call after SDL has started its video.
+void call_before_display_lost_exit(std::function<void()> before_exit);
 
 // Unmaps an X11 window that is about to be destroyed. SDL first takes a
 // full-screen window out of full screen and then waits up to 100 ms for the

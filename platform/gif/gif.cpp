@@ -38,6 +38,16 @@ ColorMapObject* color_map(const std::array<std::uint32_t, 16>& rgb) {
   return map;
 }
 
+// An image's descriptor. giflib forgets, without freeing it, the copy of the
+// local palette the frame before kept when a frame comes without one.
+bool put_image_desc(GifFileType* gif, int x, int y, int w, int h, const ColorMapObject* local) {
+  if (!local) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
+  return EGifPutImageDesc(gif, x, y, w, h, false, local) != GIF_ERROR;
+}
+
 }  // namespace
 
 // A frame that is waiting for its delay: the changed rectangle, in colour
@@ -170,14 +180,14 @@ void GifRecorder::write_pending(int delay_cs) {
     return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) != GIF_ERROR;
   };
   ColorMapObject* local = p.rgb == global_rgb_ ? nullptr : color_map(p.rgb);
-  bool ok = control(first) && EGifPutImageDesc(gif, p.x, p.y, p.w, p.h, false, local) != GIF_ERROR;
+  bool ok = control(first) && put_image_desc(gif, p.x, p.y, p.w, p.h, local);
   GifFreeMapObject(local);
   for (int y = 0; ok && y < p.h; ++y)
     ok = EGifPutLine(gif, p.px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.w), p.w) != GIF_ERROR;
   for (int rest = delay_cs - first; ok && rest > 0; rest -= first) {
     first = std::min(rest, kMaxDelayCs);
     GifPixelType clear = kTransparent;
-    ok = control(first) && EGifPutImageDesc(gif, 0, 0, 1, 1, false, nullptr) != GIF_ERROR &&
+    ok = control(first) && put_image_desc(gif, 0, 0, 1, 1, nullptr) &&
          EGifPutLine(gif, &clear, 1) != GIF_ERROR;
   }
   if (!ok) fail(std::string("cannot write: ") + GifErrorString(gif->Error));

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <utility>
 
+#include "platform/headless/stop_signals.h"
+
 namespace qm {
 
 HeadlessBackend::HeadlessBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, std::ostream& out)
@@ -13,7 +15,14 @@ bool HeadlessBackend::open_display(int, int) {
   return adapter_ == Adapter::VGA || adapter_ == Adapter::EGA || adapter_ == Adapter::CGA;
 }
 
+// A stop signal, or a standard output nobody reads any more, ends the run at
+// the next call, with every output still to be finished.
+void HeadlessBackend::stop_if_asked() const {
+  if (StopSignals::caught() != 0 || out_.fail()) throw Stop{Stop::Closed};
+}
+
 void HeadlessBackend::sync(const Frame&, std::int64_t now_us) {
+  stop_if_asked();
   if (now_us >= max_us_) throw Stop{Stop::TimeLimit};
 }
 
@@ -23,6 +32,7 @@ std::int64_t HeadlessBackend::available_at(std::size_t i) const {
 }
 
 bool HeadlessBackend::key_waiting(const Frame&, std::int64_t now_us) {
+  stop_if_asked();
   if (next_ < keys_.size()) {
     idle_polls_ = 0;
     return available_at(next_) <= now_us;
@@ -32,6 +42,7 @@ bool HeadlessBackend::key_waiting(const Frame&, std::int64_t now_us) {
 }
 
 std::uint8_t HeadlessBackend::read_key(const Frame&, std::int64_t& now_us) {
+  stop_if_asked();
   if (next_ >= keys_.size()) throw Stop{Stop::ScriptDone};
   const std::int64_t at = available_at(next_);
   if (at > now_us) {

@@ -40,6 +40,7 @@ class HeadlessBackend : public Backend {
   // When script entry i can be read. A key without a wait was typed ahead and
   // is there as soon as the one before it has been read.
   std::int64_t available_at(std::size_t i) const;
+  void stop_if_asked() const;
 
   KeyScript keys_;
   Adapter adapter_;

@@ -17,8 +17,9 @@ namespace qm {
 
 namespace {
 
-constexpr int kMaxSymlinkHops = 40;  // as the kernel allows
+constexpr int kMaxSymlinkHops = 40;    // as the kernel allows
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
+constexpr int kTempNameTries = 1000;
 
 bool fail(std::string* error, const std::string& what) {
   if (error) *error = what;
@@ -41,6 +42,31 @@ void split(const std::string& p, std::string& dir, std::string& leaf) {
   }
 }
 
+// Follows symlinks by hand, so that a link to a file not yet there names
+// that file (writing through the link creates it): *to is the path at the
+// end, *st what is there. 0, or the errno (ENOENT: nothing there yet).
+int resolve(const std::string& path, std::string& to, struct stat& st, bool* via_fd = nullptr) {
+  to = path;
+  for (int hop = 0; hop <= kMaxSymlinkHops; ++hop) {
+    // /dev/stdout and the like name a descriptor the process already writes.
+    if (via_fd && (to.rfind("/proc/", 0) == 0 || to.rfind("/dev/", 0) == 0)) *via_fd = true;
+    if (::lstat(to.c_str(), &st) != 0) return errno;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    const ssize_t n = ::readlink(to.c_str(), buf.data(), buf.size());
+    if (n < 0) return errno;
+    const std::string link(buf.data(), static_cast<std::size_t>(n));
+    if (link.empty() || link[0] == '/') {
+      to = link;
+    } else {
+      std::string dir, leaf;
+      split(to, dir, leaf);
+      to = dir + "/" + link;
+    }
+  }
+  return ELOOP;
+}
+
 // Writes all of [data, data + size) to fd; 0 or the errno.
 int write_all(int fd, const unsigned char* data, std::size_t size) {
   while (size > 0) {
@@ -55,27 +81,16 @@ int write_all(int fd, const unsigned char* data, std::size_t size) {
   return 0;
 }
 
-// Opens path for writing as a shell's "> path" does; *created tells whether
-// the file was made by this call (a dangling symlink's target counts as
-// found, so it is never removed).
-int open_output(const std::string& path, bool* created) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-  if (fd >= 0) {
-    *created = true;
-    return fd;
-  }
-  if (errno != EEXIST) return -1;
-  *created = false;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-  } while (fd < 0 && errno == EINTR);  // opening a FIFO waits for its reader
-  return fd;
-}
-
 // Closes fd; 0 or the errno of a write that the close reported.
 int close_fd(int fd) {
   if (::close(fd) == 0 || errno == EINTR) return 0;
   return errno;
+}
+
+// A hidden name in `dir` for the temporary: short, so that it fits in any
+// folder that takes the target's name.
+std::string hidden_name(const std::string& dir, int attempt) {
+  return dir + "/.qm-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
 }
 
 }  // namespace
@@ -83,50 +98,43 @@ int close_fd(int fd) {
 bool inspect_output(const std::string& path, OutputTarget& target, std::string* error) {
   target = OutputTarget{};
   if (path.empty()) return fail(error, "an empty file name");
-  std::string p = path;
-  for (int hop = 0; hop <= kMaxSymlinkHops; ++hop) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) == 0) {
-      if (S_ISLNK(st.st_mode)) {
-        // Followed by hand so that a link to a file not yet there names
-        // that file (opening the link creates it).
-        std::vector<char> to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-        const ssize_t n = ::readlink(p.c_str(), to.data(), to.size());
-        if (n < 0) return fail_errno(error, path, errno);
-        const std::string link(to.data(), static_cast<std::size_t>(n));
-        if (link.empty() || link[0] == '/') {
-          p = link;
-        } else {
-          std::string dir, leaf;
-          split(p, dir, leaf);
-          p = dir + "/" + link;
-        }
-        continue;
-      }
-      if (S_ISDIR(st.st_mode)) return fail(error, escaped(path) + ": is a directory");
-      if (::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) return fail_errno(error, path, errno);
-      target.exists = true;
-      target.regular = S_ISREG(st.st_mode);
-      target.dev = st.st_dev;
-      target.ino = st.st_ino;
-      return true;
-    }
-    if (errno != ENOENT) return fail_errno(error, path, errno);
-    // Nothing there yet: the folder must take a new file.
-    std::string dir, leaf;
-    split(p, dir, leaf);
-    if (leaf.empty()) return fail(error, escaped(path) + ": is a directory");
-    struct stat d {};
-    if (::stat(dir.c_str(), &d) != 0) return fail_errno(error, path, errno);
-    if (!S_ISDIR(d.st_mode)) return fail_errno(error, path, ENOTDIR);
-    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return fail_errno(error, path, errno);
-    target.regular = true;
-    target.dev = d.st_dev;
-    target.ino = d.st_ino;
-    target.leaf = leaf;
+  std::string p;
+  struct stat st {};
+  const int e = resolve(path, p, st);
+  if (e == 0) {
+    if (S_ISDIR(st.st_mode)) return fail(error, escaped(path) + ": is a directory");
+    if (::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) return fail_errno(error, path, errno);
+    target.exists = true;
+    target.regular = S_ISREG(st.st_mode);
+    target.dev = st.st_dev;
+    target.ino = st.st_ino;
     return true;
   }
-  return fail_errno(error, path, ELOOP);
+  if (e != ENOENT) return fail_errno(error, path, e);
+  // Nothing there yet: the folder must take a new file.
+  std::string dir, leaf;
+  split(p, dir, leaf);
+  if (leaf.empty()) return fail(error, escaped(path) + ": is a directory");
+  struct stat d {};
+  if (::stat(dir.c_str(), &d) != 0) return fail_errno(error, path, errno);
+  if (!S_ISDIR(d.st_mode)) return fail_errno(error, path, ENOTDIR);
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return fail_errno(error, path, errno);
+  target.regular = true;
+  target.dev = d.st_dev;
+  target.ino = d.st_ino;
+  target.leaf = leaf;
+  return true;
+}
+
+bool inspect_input(const std::string& path, OutputTarget& target, std::string* error) {
+  target = OutputTarget{};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fail_errno(error, path, errno);
+  target.exists = true;
+  target.regular = S_ISREG(st.st_mode);
+  target.dev = st.st_dev;
+  target.ino = st.st_ino;
+  return true;
 }
 
 bool same_output_file(const OutputTarget& a, const OutputTarget& b) {
@@ -134,15 +142,10 @@ bool same_output_file(const OutputTarget& a, const OutputTarget& b) {
 }
 
 bool write_output_file(const std::string& path, std::span<const unsigned char> bytes, std::string* error) {
-  bool created = false;
-  const int fd = open_output(path, &created);
-  if (fd < 0) return fail_errno(error, path, errno);
-  int e = write_all(fd, bytes.data(), bytes.size());
-  const int closed = close_fd(fd);
-  if (e == 0) e = closed;
-  if (e == 0) return true;
-  if (created) ::unlink(path.c_str());
-  return fail_errno(error, path, e);
+  OutputStream out;
+  if (!out.open(path, error)) return false;
+  out.stream().write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return out.finish(error);
 }
 
 bool create_output_file(const std::string& path, std::span<const unsigned char> bytes, int* err_no,
@@ -183,31 +186,56 @@ bool create_output_file(const std::string& path, std::span<const unsigned char> 
   return failed(e);
 }
 
-// A stream buffer over a file descriptor that keeps the first write error.
+// A stream buffer over a file descriptor that keeps the first write error:
+// either a replacement (an unnamed or hidden temporary in the target's
+// folder) or the target itself, written in place.
 class OutputStream::Buffer : public std::streambuf {
  public:
   Buffer() : data_(kSize) { setp(data_.data(), data_.data() + data_.size()); }
-  ~Buffer() override {
-    if (fd_ >= 0) ::close(fd_);
+  ~Buffer() override { drop(); }
+
+  bool open(const std::string& path, bool live, std::string* error) {
+    path_ = path;
+    live_ = live;
+    struct stat st {};
+    bool via_fd = false;
+    const int e = resolve(path, target_, st, &via_fd);
+    if (e != 0 && e != ENOENT) return fail_errno(error, path, e);
+    std::string leaf;
+    split(target_, dir_, leaf);
+    if (e == ENOENT) return open_temp(nullptr, error);
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && !via_fd && may_replace(st)) {
+      if (open_temp(&st, error)) return true;
+      if (fd_ < 0 && !in_place_fallback_) return false;
+    }
+    return open_in_place(error);
   }
 
-  bool open(const std::string& path, std::string* error) {
-    path_ = path;
-    fd_ = open_output(path, &created_);
-    if (fd_ < 0) return fail_errno(error, path, errno);
-    return true;
+  void attach(int fd, const std::string& name) {
+    path_ = name;
+    fd_ = fd;
+    kind_ = Kind::InPlace;
+    emptied_ = true;
+    owned_ = false;
   }
+
+  int error() const { return error_; }
 
   bool finish(std::string* error) {
     drain();
-    if (fd_ >= 0) {
+    if (fd_ >= 0 && !replacing() && !emptied_) empty_in_place();
+    if (fd_ >= 0 && replacing() && error_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
+    if (fd_ >= 0 && replacing() && error_ == 0) error_ = put_in_place();
+    if (fd_ >= 0 && owned_) {
       const int e = close_fd(fd_);
-      fd_ = -1;
       if (error_ == 0) error_ = e;
     }
-    if (error_ == 0) return true;
-    if (created_) ::unlink(path_.c_str());
-    created_ = false;
+    fd_ = -1;
+    if (error_ == 0) {
+      temp_.clear();
+      return true;
+    }
+    drop();
     return fail_errno(error, path_, error_);
   }
 
@@ -225,20 +253,141 @@ class OutputStream::Buffer : public std::streambuf {
  private:
   static constexpr std::size_t kSize = 1 << 16;
 
+  bool replacing() const { return kind_ != Kind::InPlace; }
+
+  // A replacement keeps the old file's owner and group: only its owner (or
+  // root) may make one in the folder, else the file is written in place.
+  bool may_replace(const struct stat& st) const {
+    if (::faccessat(AT_FDCWD, dir_.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+    return st.st_uid == ::geteuid() || ::geteuid() == 0;
+  }
+
+  // The temporary, with the old file's mode and owner when there is one.
+  bool open_temp(const struct stat* old, std::string* error) {
+    in_place_fallback_ = false;
+#ifdef O_TMPFILE
+    fd_ = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (fd_ >= 0 && ::access("/proc/self/fd", X_OK) == 0) {
+      kind_ = Kind::Unnamed;
+    } else if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+#endif
+    for (int i = 0; fd_ < 0 && i < kTempNameTries; ++i) {
+      temp_ = hidden_name(dir_, i);
+      fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+      if (fd_ >= 0) {
+        kind_ = Kind::Named;
+      } else if (errno != EEXIST) {
+        const int e = errno;
+        temp_.clear();
+        return fail_errno(error, path_, e);
+      }
+    }
+    if (fd_ < 0) {
+      temp_.clear();
+      return fail_errno(error, path_, EEXIST);
+    }
+    exists_ = old != nullptr;
+    if (old && (::fchmod(fd_, old->st_mode & 07777) != 0 ||
+                ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
+                 ::fchown(fd_, old->st_uid, old->st_gid) != 0))) {
+      // The replacement could not look like the old file: write that in place.
+      drop();
+      in_place_fallback_ = true;
+      return false;
+    }
+    return true;
+  }
+
+  bool open_in_place(std::string* error) {
+    kind_ = Kind::InPlace;
+    do {
+      fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);  // opening a FIFO waits for its reader
+    if (fd_ < 0) return fail_errno(error, path_, errno);
+    struct stat st {};
+    regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    return true;
+  }
+
+  // A file written in place loses its old content only once the run writes.
+  void empty_in_place() {
+    emptied_ = true;
+    if (regular_ && error_ == 0 && ::ftruncate(fd_, 0) != 0) error_ = errno;
+  }
+
+  // Gives the complete temporary the target's name; 0 or the errno.
+  int put_in_place() {
+#ifdef O_TMPFILE
+    if (kind_ == Kind::Unnamed) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      // A new file takes its name directly; an old one is replaced by rename.
+      if (!exists_ && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+      if (!exists_ && errno != EEXIST) return errno;
+      for (int i = 0; temp_.empty() && i < kTempNameTries; ++i) {
+        const std::string name = hidden_name(dir_, i);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+          temp_ = name;
+        } else if (errno != EEXIST) {
+          return errno;
+        }
+      }
+      if (temp_.empty()) return EEXIST;
+    }
+#endif
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return errno;
+    temp_.clear();
+    return 0;
+  }
+
+  // A live output is read while it is written: once its first lines are
+  // safely written it replaces the old file, and the rest goes on in place.
+  void go_live() {
+    if (::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
+    if (error_ == 0) error_ = put_in_place();
+    if (error_ != 0) return;
+    kind_ = Kind::InPlace;
+    emptied_ = true;
+    regular_ = true;
+  }
+
+  // Forgets a replacement: the temporary goes, the old file stays.
+  void drop() {
+    if (fd_ >= 0 && owned_) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+
   // Writes what the buffer holds; false once a write has failed.
   bool drain() {
     const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
     setp(data_.data(), data_.data() + data_.size());
     if (error_ == 0 && fd_ >= 0 && n > 0) {
-      error_ = write_all(fd_, reinterpret_cast<const unsigned char*>(data_.data()), n);
+      if (!replacing() && !emptied_) empty_in_place();
+      if (error_ == 0) error_ = write_all(fd_, reinterpret_cast<const unsigned char*>(data_.data()), n);
+      if (live_ && replacing() && error_ == 0) go_live();
     }
     return error_ == 0;
   }
 
+  enum class Kind { Unnamed, Named, InPlace };
+
   std::vector<char> data_;
-  std::string path_;
+  std::string path_;    // as given, for messages
+  std::string target_;  // the path at the end of any symlinks
+  std::string dir_;     // its folder
+  std::string temp_;    // the hidden temporary's name, while there is one
+  Kind kind_ = Kind::InPlace;
   int fd_ = -1;
-  bool created_ = false;
+  bool exists_ = false;  // a replacement has an old file to replace
+  bool regular_ = false;
+  bool emptied_ = false;
+  bool in_place_fallback_ = false;
+  bool live_ = false;
+  bool owned_ = true;  // closed here
   int error_ = 0;
 };
 
@@ -246,9 +395,18 @@ OutputStream::OutputStream() : buffer_(std::make_unique<Buffer>()), stream_(std:
 
 OutputStream::~OutputStream() = default;
 
-bool OutputStream::open(const std::string& path, std::string* error) { return buffer_->open(path, error); }
+bool OutputStream::open(const std::string& path, std::string* error, Reading reading) {
+  return buffer_->open(path, reading == Reading::WhileWritten, error);
+}
 
 std::ostream& OutputStream::stream() { return *stream_; }
+
+void OutputStream::attach(int fd, const std::string& name) { buffer_->attach(fd, name); }
+
+int stream_error(const std::streambuf* buffer) {
+  const auto* b = dynamic_cast<const OutputStream::Buffer*>(buffer);
+  return b ? b->error() : 0;
+}
 
 bool OutputStream::finish(std::string* error) {
   stream_->flush();

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Output files (PNG, trace, transcript, screenshots), written as ordinary
-// command-line programs write them: the path is opened for writing and never
-// replaced, so a symlink is followed and stays a link, a device or FIFO is
-// written into, a hard link stays one file, and no temporary file is made
-// beside the target.
+// Output files (PNG, GIF, trace, transcript, screenshots). Where it is safe
+// -- a regular file with one link, or nothing yet, in a folder its user may
+// write -- the new content goes into a hidden temporary in the same folder,
+// which is flushed and renamed over the old file only once it is complete,
+// keeping the old file's mode (through a symlink, at the link's target; the
+// link stays). Elsewhere (a device, a FIFO, a file with several links or
+// another owner, a folder the user may not write) the file is written in
+// place. A failed write leaves an old file as it was and nothing beside it.
 #pragma once
 
 #include <sys/types.h>
@@ -12,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <span>
+#include <streambuf>
 #include <string>
 
 namespace qm {
@@ -30,12 +34,15 @@ struct OutputTarget {
 // message here names the path escaped (platform/quoted.h), then the reason.
 bool inspect_output(const std::string& path, OutputTarget& target, std::string* error);
 
-// Whether two outputs would write one file. Devices and FIFOs take any
-// number of writers, as standard output does, so they never count.
+// The file an input path names, to compare with the outputs; false with the
+// reason when it cannot be found.
+bool inspect_input(const std::string& path, OutputTarget& target, std::string* error);
+
+// Whether two paths would write (or read) one file. Devices and FIFOs take
+// any number of writers, as standard output does, so they never count.
 bool same_output_file(const OutputTarget& a, const OutputTarget& b);
 
-// Writes `bytes` as the whole content of `path`, opened as above. When
-// writing fails, a file that this call created is removed again.
+// Writes `bytes` as the whole content of `path`, as OutputStream does.
 bool write_output_file(const std::string& path, std::span<const unsigned char> bytes, std::string* error);
 
 // Writes `bytes` as a new file `path`, never replacing anything there: false
@@ -44,24 +51,41 @@ bool write_output_file(const std::string& path, std::span<const unsigned char> b
 bool create_output_file(const std::string& path, std::span<const unsigned char> bytes, int* err_no,
                         std::string* error);
 
-// An output written during a run (trace, transcript): opened when the run
-// starts, through a buffer.
+// An output written during a run (trace, transcript, GIF), through a buffer.
+// Opening changes nothing at the path: a replacement appears at finish(), and
+// a file written in place is emptied at the first write (or at finish).
+class OutputStream;
+
+// The errno of the first failed write through `buffer` when it is an
+// OutputStream's, else 0.
+int stream_error(const std::streambuf* buffer);
+
 class OutputStream {
  public:
   OutputStream();
+  // Without a successful finish(), a replacement is dropped.
   ~OutputStream();
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
-  // Opens (and truncates) `path`; false with the reason in *error.
-  bool open(const std::string& path, std::string* error);
+  // When the output is read: after the run (a replacement appears at
+  // finish()), or while it is written (a transcript for a screen reader: a
+  // replacement appears once its first lines are safely written, and the rest
+  // follows in place).
+  enum class Reading { AfterRun, WhileWritten };
+  // False with the reason in *error.
+  bool open(const std::string& path, std::string* error, Reading reading = Reading::AfterRun);
+  // Writes into an open descriptor that stays open (standard output), under
+  // `name` in messages.
+  void attach(int fd, const std::string& name);
   std::ostream& stream();
-  // Flushes and closes: false, with the first error in *error, when
-  // anything written was lost (a file this stream created is then removed).
+  // Flushes, then puts a replacement in place: false, with the first error in
+  // *error, when anything written was lost (an old file is then kept whole).
   bool finish(std::string* error);
 
  private:
   class Buffer;
+  friend int stream_error(const std::streambuf* buffer);
   std::unique_ptr<Buffer> buffer_;
   std::unique_ptr<std::ostream> stream_;
 };

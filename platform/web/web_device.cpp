@@ -9,6 +9,7 @@
 
 #include "platform/pacer.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_messages.h"
 #include "platform/web/web_moments.h"
 
 // The page's side of the seam. Everything the page and this file share goes
@@ -128,9 +129,6 @@ EM_JS(void, qm_js_ended, (int code, const char* message), {
   if (Module["qmTone"]) Module["qmTone"](0);
   if (Module["qmEnded"]) Module["qmEnded"](code, UTF8ToString(message));
 });
-EM_JS(void, qm_js_note, (const char* s), {
-  console.warn(UTF8ToString(s));
-});
 // clang-format on
 
 namespace qm {
@@ -237,7 +235,12 @@ void WebDevice::show_controls(const Controls& controls, const std::vector<std::s
 
 void WebDevice::write_line(std::string_view line) { qm_js_stdout(std::string(line).c_str()); }
 
-void WebDevice::note(const std::string& message) { qm_js_note(message.c_str()); }
+// A note for the reader goes on the page's status line, as a sentence.
+void WebDevice::note(const std::string& message) {
+  std::string s = message;
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  web_page_note(s + ".");
+}
 
 void WebDevice::show_wait_keys(const WaitKeys& keys) { web_show_wait_keys(keys); }
 

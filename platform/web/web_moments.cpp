@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/moments/chapter_list.h"
+#include "platform/quoted.h"
 
 // The page's functions (web/qm-moments.js): Module["qmPageText"](text),
 // Module["qmLabel"](label), Module["qmChapter"](name, description, keys), and the
@@ -74,7 +75,7 @@ KeyScript web_page_start_keys(std::span<const Chapter> chapters) {
   const std::string chapter = hash_value("chapter");
   if (chapter.empty()) return {};
   const Chapter* c = find_chapter(chapters, chapter);
-  if (!c) throw std::invalid_argument("unknown chapter \"" + chapter + "\"");
+  if (!c) throw std::invalid_argument("unknown chapter " + quoted(chapter));
   return parse_key_script(c->keys);
 }
 

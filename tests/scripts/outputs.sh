@@ -1,11 +1,12 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# How qm-replay writes its outputs (--png, --trace, --transcript): as any
-# command-line program writes a file. A symlink is followed and stays a link,
-# a device or FIFO is written into, a hard link stays one file, a file the
-# user may not write is refused before the run and left as it was, any name
-# the file system takes works, nothing is left beside the target, and one
-# file given to two outputs is a usage error.
+# How qm-replay writes its outputs (--png, --trace, --transcript). A regular
+# file with one link is replaced by a complete new file renamed over it, with
+# its mode (through a symlink, at the link's target; the link stays); a hard
+# link, a device or a FIFO is written into; a file the user may not write is
+# refused before the run and left as it was; any name the file system takes
+# works; nothing is left beside the target; and one file given to two
+# outputs is a usage error.
 set -u
 BIN="${QM_BUILD_DIR:?}/qm-replay"
 TMP=$(mktemp -d)
@@ -43,28 +44,33 @@ is_output() {
 # ---- each kind of target, for each output ----
 # A case: its name, then a command that makes the target "t" in a fresh
 # folder, and one that checks afterwards what is at the path.
+# Then how the file at the end of the path changed: "new" inode (replaced),
+# the "same" inode (written in place), or "-" where nothing was there.
 TARGETS=(
-  "new file|:|[ -f t ] && [ ! -L t ]"
-  "symlink to a file|echo old >real; ln -s real t|[ -L t ] && [ \"\$(readlink t)\" = real ]"
-  "dangling symlink|ln -s made t|[ -L t ] && [ -f made ]"
-  "symlink into another folder|mkdir d; ln -s d/real t|[ -L t ] && [ -f d/real ]"
-  "hard link|echo old >t; ln t other|[ \"\$(stat -c %i t)\" = \"\$(stat -c %i other)\" ] && cmp -s t other"
-  "file of mode 600|echo old >t; chmod 600 t|[ \"\$(stat -c %a t)\" = 600 ]"
+  "new file|:|[ -f t ] && [ ! -L t ]|-"
+  "symlink to a file|echo old >real; ln -s real t|[ -L t ] && [ \"\$(readlink t)\" = real ]|new"
+  "dangling symlink|ln -s made t|[ -L t ] && [ -f made ]|-"
+  "symlink into another folder|mkdir d; ln -s d/real t|[ -L t ] && [ -f d/real ]|-"
+  "hard link|echo old >t; ln t other|[ \"\$(stat -c %i t)\" = \"\$(stat -c %i other)\" ] && cmp -s t other|same"
+  "file of mode 600|echo old >t; chmod 600 t|[ \"\$(stat -c %a t)\" = 600 ]|new"
 )
 for opt in --png --trace --transcript; do
   for case in "${TARGETS[@]}"; do
-    IFS='|' read -r name setup check <<<"$case"
+    IFS='|' read -r name setup check inode <<<"$case"
     rm -rf work && mkdir work && cd work || exit 1
     eval "$setup"
-    before=$(stat -c %i t 2>/dev/null)
+    before=$(stat -L -c %i t 2>/dev/null)
     run "$opt" t
     if [ "$rc" -ne 0 ]; then
       fail "$opt to a $name: exit $rc ($err)"
     else
       eval "$check" || fail "$opt to a $name: the target is not as it was: $(ls -l)"
       is_output "$opt" t || fail "$opt to a $name: no output through the path"
-      # The file written is the one that was there, not a new one.
-      [ -z "$before" ] || [ "$(stat -c %i t)" = "$before" ] || fail "$opt to a $name: the file was replaced"
+      after=$(stat -L -c %i t)
+      case $inode in
+        new) [ "$after" != "$before" ] || fail "$opt to a $name: written in place, not replaced" ;;
+        same) [ "$after" = "$before" ] || fail "$opt to a $name: the file was replaced" ;;
+      esac
     fi
     cd .. || exit 1
   done
@@ -160,8 +166,133 @@ if [ "$(id -u)" -eq 0 ]; then
   inode=$(stat -c %i shared/ro)
   run --png shared/ro
   [ "$rc" -eq 0 ] && is_output --png shared/ro || fail "root writing a read-only file: exit $rc ($err)"
-  [ "$(stat -c %i:%a shared/ro)" = "$inode:444" ] || fail "root writing a read-only file: replaced or changed mode"
+  [ "$(stat -c %i:%a shared/ro)" != "$inode:444" ] && [ "$(stat -c %a shared/ro)" = 444 ] ||
+    fail "root writing a read-only file: not replaced, or its mode changed"
 fi
+
+# ======== faults: nothing lost ========
+LONG='{enter}{enter}A2{enter}{right}{right*5}{enter} {right}{wait 2000}{right*5}{enter}'
+# ends_whole FILE: FILE is not empty and ends with a line end.
+ends_whole() { [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n' ]; }
+
+# ---- a full disk and a file-size limit keep the old file ----
+# Root mounts a tmpfs with no room left; elsewhere only the size limit is tried.
+FULL=
+if [ "$(id -u)" -eq 0 ] && mkdir full && mount -t tmpfs -o size=64k,nr_inodes=64 tmpfs full 2>/dev/null; then
+  FULL=$TMP/full
+  trap 'umount "$TMP/full" 2>/dev/null; cleanup' EXIT
+else
+  echo "note: no tmpfs could be mounted; the full disk case is left out"
+fi
+for opt in --png --gif --trace --transcript; do
+  for limit in disk size; do
+    if [ "$limit" = disk ]; then
+      [ -n "$FULL" ] || continue
+      dir=$FULL
+      rm -f "$dir"/*
+      printf 'the old file\n' >"$dir/good"
+      head -c 1M /dev/zero >"$dir/filler" 2>/dev/null  # fills what is left
+      why='No space left on device'
+    else
+      rm -rf limited && mkdir limited
+      dir=$TMP/limited
+      printf 'the old file\n' >"$dir/good"
+      why='File too large'
+    fi
+    chmod 640 "$dir/good"
+    ino=$(stat -c %i "$dir/good")
+    listing=$(ls -A "$dir")
+    if [ "$limit" = disk ]; then
+      "$BIN" --keys "$LONG" "$opt" "$dir/good" >/dev/null 2>err.txt
+    else
+      (trap '' XFSZ; ulimit -f 2; exec "$BIN" --keys "$LONG" "$opt" "$dir/good") >/dev/null 2>err.txt
+    fi
+    rc=$?
+    [ "$rc" -eq 4 ] || fail "$opt on a full $limit: exit $rc, expected 4 ($(cat err.txt))"
+    grep -qF "$dir/good: $why" err.txt || fail "$opt on a full $limit: stderr does not name the file and '$why': $(cat err.txt)"
+    [ "$(cat "$dir/good")" = 'the old file' ] && [ "$(stat -c %i:%a "$dir/good")" = "$ino:640" ] ||
+      fail "$opt on a full $limit: the old file changed"
+    [ "$(ls -A "$dir")" = "$listing" ] || fail "$opt on a full $limit: left beside it: $(ls -A "$dir")"
+  done
+done
+if [ -n "$FULL" ]; then
+  # No room for even the temporary's inode: refused before the run, nothing touched.
+  rm -f "$FULL"/*
+  printf 'the old file\n' >"$FULL/good"
+  i=0
+  while touch "$FULL/i$i" 2>/dev/null; do i=$((i + 1)); done
+  run --trace "$FULL/good"
+  [ "$rc" -eq 2 ] && grep -qF "$FULL/good: No space left on device" <<<"$err" ||
+    fail "no inode left: exit $rc, expected 2 ($err)"
+  [ "$(cat "$FULL/good")" = 'the old file' ] || fail "no inode left: the old file changed"
+  umount "$FULL"
+fi
+
+# ---- the key script named as an output ----
+printf '{enter}\n' >run.keys
+ln run.keys hard.keys
+ln -s run.keys soft.keys
+for opt in --png --gif --trace --transcript; do
+  for spelling in run.keys ./run.keys hard.keys soft.keys; do
+    "$BIN" --keys-file run.keys "$opt" "$spelling" >/dev/null 2>err.txt
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "--keys-file run.keys $opt $spelling: exit $rc, expected 2"
+    grep -qE -- "--keys-file (run.keys and $opt $spelling are|and $opt name) the same file" err.txt ||
+      fail "--keys-file run.keys $opt $spelling: stderr: $(head -1 err.txt)"
+    [ "$(cat run.keys)" = '{enter}' ] || fail "--keys-file run.keys $opt $spelling: the key script changed"
+  done
+done
+
+# ---- a stop signal in the middle of a long run ----
+# The trace goes to a pipe read only up to its first line, so that the run
+# is still going (blocked on a full pipe) when the signal comes.
+for sig in TERM INT HUP; do
+  rm -f pipe tr.txt got.txt && mkfifo pipe
+  # (A background job starts with SIGINT ignored; the program keeps that.)
+  env --default-signal="$sig" "$BIN" --keys "$LONG" --trace - --transcript tr.txt --png shot.png >pipe 2>err.txt &
+  pid=$!
+  exec 3<pipe
+  IFS= read -r first <&3
+  kill -"$sig" "$pid"
+  { printf '%s\n' "$first"; cat <&3; } >got.txt
+  exec 3<&-
+  wait "$pid"
+  rc=$?
+  want=$((128 + $(kill -l "$sig")))
+  [ "$rc" -eq "$want" ] || fail "SIG$sig: exit $rc, expected $want ($(cat err.txt))"
+  grep -q "stopped by signal .*(SIG$sig)" err.txt || fail "SIG$sig: stderr: $(cat err.txt)"
+  ends_whole got.txt && ! grep -qvE '^[0-9]+ [A-Za-z]+' got.txt || fail "SIG$sig: the trace has a cut line: $(tail -c 80 got.txt)"
+  [ "$(grep -c . got.txt)" -gt 1000 ] || fail "SIG$sig: the trace stopped early"
+  ends_whole tr.txt || fail "SIG$sig: the transcript is not whole"
+  is_output --png shot.png || fail "SIG$sig: no PNG of the screen at the stop"
+done
+
+# ---- a closed standard output ends the run quietly ----
+rm -f tr.txt
+"$BIN" --keys "$LONG" --trace - --transcript tr.txt 2>err.txt | head -n 1 >/dev/null
+rc=${PIPESTATUS[0]}
+[ "$rc" -eq 141 ] || fail "closed standard output: exit $rc, expected 141"
+[ ! -s err.txt ] || fail "closed standard output: stderr: $(cat err.txt)"
+ends_whole tr.txt || fail "closed standard output: the transcript is not whole"
+
+# ---- answers onto a full device ----
+for args in --help --version; do
+  "$BIN" $args >/dev/full 2>err.txt
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "$args onto /dev/full: exit $rc, expected 1"
+  grep -q 'write error: No space left on device' err.txt || fail "$args onto /dev/full: stderr: $(cat err.txt)"
+done
+
+# ---- a GIF held past its longest delay after frames with their own palette ----
+# (In the sanitizer build, LeakSanitizer fails the run if a palette is lost.)
+run --keys '{wait 700000}{enter}' --gif hold.gif
+[ "$rc" -eq 0 ] && [ "$(head -c 6 hold.gif)" = GIF89a ] || fail "a GIF held 700 s: exit $rc ($err)"
+
+# ---- no graphics mode: no picture, and a word why ----
+printf 'old\n' >old.gif
+run --adapter none --gif old.gif --png new.png
+[ "$(cat old.gif)" = old ] && [ ! -e new.png ] || fail "--adapter none: a picture was written"
+grep -q 'no PNG or GIF written: the program never entered graphics mode' <<<"$err" || fail "--adapter none: stderr: $err"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

@@ -67,19 +67,19 @@ inline constexpr std::string_view kP3Lines[] = {
     "in the length of one",
     "path would make them",
     "reinforce instead.  ",
-    "By a shift of the   ",
-    "lower wave slightly ",
-    "up or down, and of  ",
-    "the upper           ",
+    "By a tiny shift of  ",
+    "the lower perfect   ",
+    "mirror up or down,  ",
+    "or of the upper     ",
     "one left or right, ",
 };
 inline constexpr Page kP3{TextWindow::Left, 55, kP3Lines};
 
 inline constexpr std::string_view kP4Lines[] = {
     "the same effects would be obtained.  The final   ",
-    "result, after a long exposure of the plate to one",
-    "photon after another, is an interference pattern:",
-    "rings, here in place of the bands of the         ",
+    "result, photon after photon, is a pattern drawn  ",
+    "as rings; beams crossing at this wide angle would",
+    "give straight bands too fine to see, as in the   ",
     "2 slit experiment shown earlier. PRESS SPACE     ",
 };
 inline constexpr Page kP4{TextWindow::Bottom, 56, kP4Lines};
@@ -118,8 +118,8 @@ inline constexpr Page kP6{TextWindow::Left, 55, kP6Lines};
 
 inline constexpr std::string_view kP7Lines[] = {
     "vanishes when the low photon is detected. This   ",
-    "is the \"Copenhagen interpretation\". Without any  ",
-    "detection, with the Pockels cell off, the halves ",
+    "is the \"Copenhagen interpretation\" (there is only",
+    "one photon). With the cell off, the two halves   ",
     "meet and the interference pattern builds up.     ",
     "With detection?  Pattern disappears. PRESS ENTER ",
 };
@@ -152,7 +152,7 @@ inline constexpr std::string_view kP9Lines[] = {
     "wave as a photon. This additional little test was",
     "not tried in the experiment shown; but in 1986,  ",
     "tests with single photons and two detectors found",
-    "one click only, never two, as the theory says.   ",
+    "one click only, never two. So, in any one set-up:",
     "The photon is wave or particle-not both.   SPACE ",
 };
 inline constexpr Page kP9{TextWindow::Bottom, 55, kP9Lines};
@@ -183,8 +183,8 @@ inline constexpr Page kP10{TextWindow::Left, 55, kP10Lines};
 inline constexpr std::string_view kP11Lines[] = {
     "ion people would also agree that the new Pockels ",
     "cell finds nothing: to them, the other outcome   ",
-    "happens in a world of its own. Others guess that ",
-    "the half sinks into a vacuum where no click can  ",
+    "happens in a world of its own. Some guess, beyond",
+    "accepted physics, it sinks where no click can    ",
     "take place.                          PRESS ENTER ",
 };
 inline constexpr Page kP11{TextWindow::Bottom, 55, kP11Lines};
@@ -246,9 +246,9 @@ inline constexpr Page kP14{TextWindow::Left, 55, kP14Lines};
 
 inline constexpr std::string_view kP15Lines[] = {
     "will both be detected?  Modern physicists will   ",
-    "answer: exactly one detector clicks, each in half",
-    "of the runs, never both and never neither, what- ",
-    "ever the order. A real experiment, unlike this,  ",
+    "answer: one detector clicks, each in half of the ",
+    "runs, never both, never neither, whatever the    ",
+    "order. (Nature never halts a half.) A real test  ",
     "might not leave the wave hanging there.     ENTER",
 };
 inline constexpr Page kP15{TextWindow::Bottom, 55, kP15Lines};
@@ -269,9 +269,9 @@ inline constexpr std::string_view kP16Lines[] = {
     "taking the photon's ",
     "whole energy. Two   ",
     "electrons far apart,",
-    "each taking a part  ",
-    "of one photon, would",
-    "be beyond all       ",
+    "each taking part of ",
+    "it, would refute the",
+    "theory; there is no ",
     "hope. Recently there",
 };
 inline constexpr Page kP16{TextWindow::Left, 55, kP16Lines};
@@ -289,7 +289,7 @@ inline constexpr std::string_view kP18Lines[] = {
     "We halt here only to show you that the Pockels   ",
     "cell is switched on after the wave has left the  ",
     "half-silvered mirror: the choice is delayed. Then",
-    "Space draws the voltage as stripes, as if filled ",
+    "Space draws the voltage as stripes, not a liquid ",
     "with sound waves.              PRESS SPACE       ",
 };
 inline constexpr Page kP18{TextWindow::Bottom, 56, kP18Lines};
@@ -305,9 +305,9 @@ inline constexpr Page kP19{TextWindow::Bottom, 56, kP19Lines};
 
 inline constexpr std::string_view kP20Lines[] = {
     "The photo plate is now facing the screen and you ",
-    "can see rings on it, which here take the place of",
-    "the bands: the picture left by the many photons  ",
-    "that hit it, one by one, over a long time.       ",
+    "can see it drawn with rings: beams crossing at a ",
+    "wide angle, as here, would give straight bands   ",
+    "too fine to see. Each mark is one photon.        ",
     "                             PRESS RIGHT ARROW.  ",
 };
 inline constexpr Page kP20{TextWindow::Bottom, 56, kP20Lines};

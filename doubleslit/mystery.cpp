@@ -28,6 +28,9 @@ using screen::maxy;
 
 int R(double v) { return Round(v); }
 
+// The counter's steps up to the lower half, each a press of the up arrow.
+constexpr int kCatchSteps = 7;
+
 }  // namespace
 
 Place U1(const PhotonPaths& p, int n) {
@@ -261,14 +264,16 @@ void MysteryDemo::Catch() {
   int countx = 0, county = 0;
   PutImage(phcntst_, yc1_, pointcount_, XORPut);
   PutImage(phcntst_ + countx, yc1_ + county, pointcount_, XORPut);
-  const int dy = R(1.67 * maxy), top = -14 * (GetMaxY() / kRasterMaxY);
-  do {
+  // The same number of steps on every display, each scaled to it, so the
+  // counter ends in front of the lower half on 350 lines too.
+  const int dy = R(1.67 * maxy);
+  for (int step = 0; step < kCatchSteps; ++step) {
     PutImage(phcntst_ + countx, yc1_ + county, pointcount_, XORPut);
     countx -= 7 * d;
     county -= dy;
     PutImage(phcntst_ + countx, yc1_ + county, pointcount_, XORPut);
     Wait(paths_.goright, false, [this] { return ch_ == 'H'; });
-  } while (county > top);
+  }
 
   wavetext(windows_, 24);
   if (!WaitFresh("\rQ")) return;

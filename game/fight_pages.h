@@ -67,8 +67,8 @@ inline constexpr std::string_view kP26Lines[] = {
     "tor the wave reaches",
     "first scores; in na-",
     "ture, being first   ",
-    "gives no edge. If   ",
-    "you time your steps ",
+    "gives no edge. If,  ",
+    "timing your steps,  ",
     "you move up wisely ",
 };
 inline constexpr Page kP26{TextWindow::Left, 31, kP26Lines};

@@ -52,7 +52,7 @@ struct Screen {
 };
 const Screen kVga{Adapter::VGA, 2, "VGA", "{up*7}", "SetViewPort 0 20 ", "SetViewPort 0 0 639 479 1"};
 const Screen kCga{Adapter::CGA, 1, "CGA", "{up*7}", "SetViewPort 0 8 ", "SetViewPort 0 0 319 199 1"};
-const Screen kEga{Adapter::EGA, 2, "EGA", "{up*5}", "SetViewPort 0 15 ", "SetViewPort 0 0 639 349 1"};
+const Screen kEga{Adapter::EGA, 2, "EGA", "{up*7}", "SetViewPort 0 15 ", "SetViewPort 0 0 639 349 1"};
 
 std::string Script(const Screen& s) {
   return kIntro + kPass1 + kPass2 + kWalk + kLong + kPass3 + s.catch_keys + kCollapse;
@@ -390,6 +390,35 @@ TEST(MysteryFlow, TheCatchLeavesTheLowerHalfAndErasesTheUpperOne) {
       }
     }
     EXPECT_TRUE(odd && even);
+  }
+}
+
+// The counter's last step puts its box in front of the lower half, on every
+// display: its left edge at or left of the half's right end, its rows across
+// the half's rows.
+TEST(MysteryFlow, TheCounterEndsInFrontOfTheLowerHalf) {
+  for (const CatchScreen& c : kCatchScreens) {
+    SCOPED_TRACE(c.screen.name);
+    const std::string to23 = kToCatch.substr(0, kToCatch.size() - kCatch7.size());
+    ProgramRun before(kChoice4 + to23, c.screen.adapter, {"GetImage"});
+    ASSERT_EQ(before.result.how, RunResult::Waiting);
+    const int rows = c.lower.y - c.upper.y;
+    int right = c.lower.x;  // the lower half's right end: its columns run unbroken
+    while (right + 1 < c.platex - 1 && Marked(before.rig, c, right + 1, c.lower.y, right + 2, c.lower.y + rows) > 0)
+      ++right;
+    ASSERT_GT(right, c.lower.x + 20 * c.screen.d);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the counter's box, as its image was taken
+    ASSERT_EQ(std::sscanf(before.calls.back().c_str(), "GetImage %d %d %d %d", &x0, &y0, &x1, &y1), 4)
+        << before.calls.back();
+
+    ProgramRun run(kChoice4 + to23 + c.screen.catch_keys, c.screen.adapter, {"PutImage"});
+    ASSERT_EQ(run.result.how, RunResult::Waiting);  // at page 24
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(run.calls.back().c_str(), "PutImage %d %d", &x, &y), 2) << run.calls.back();
+    EXPECT_LE(x, right);
+    EXPECT_GE(x + (x1 - x0), c.lower.x);
+    EXPECT_LT(y, c.lower.y + rows);
+    EXPECT_GT(y + (y1 - y0), c.lower.y);
   }
 }
 

@@ -205,8 +205,8 @@ TEST(MysteryPositions, HalvesArrowsLabelsAndTheCounter) {
 }
 
 TEST(MysteryPositions, CounterStepsOnThe350LineScreen) {
-  // Three pixels up a move: 5 moves reach 14 pixels.
-  ProgramRun run(kChoice4 + kIntro + kPass1 + kPass2 + kWalk + kLong + kPass3 + "{up*5}", Adapter::EGA,
+  // Three pixels up a move, and as many moves as on the other screens.
+  ProgramRun run(kChoice4 + kIntro + kPass1 + kPass2 + kWalk + kLong + kPass3 + "{up*7}", Adapter::EGA,
               {"PutImage", "GetImage"});
   ASSERT_EQ(run.result.how, RunResult::Waiting);  // at page 24
   std::size_t counter = run.calls.size();
@@ -215,7 +215,7 @@ TEST(MysteryPositions, CounterStepsOnThe350LineScreen) {
   ASSERT_LT(counter, run.calls.size());
   const std::vector<Put> puts = Puts(run.calls, counter);
   std::vector<XY> expected = {{491, 136}, {491, 136}};
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1; i <= 7; ++i) {
     expected.push_back({491 - 14 * (i - 1), 136 - 3 * (i - 1)});
     expected.push_back({491 - 14 * i, 136 - 3 * i});
   }

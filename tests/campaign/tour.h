@@ -72,7 +72,7 @@ inline std::vector<TourPath> Tour() {
       {"B2 simple fight", Adapter::VGA, kMenu + "B{enter}2" + kSimpleFight + kClose},
       {"B2 difficult fight", Adapter::VGA, kMenu + "B{enter}2" + HardFight() + kClose},
       {"A1 complete double slit, CGA", Adapter::CGA, kMenu + "A1" + kWaves + kPlate + kCounter + Mystery("{up*7}") + kClose},
-      {"A1 complete double slit, EGA", Adapter::EGA, kMenu + "A1" + kWaves + kPlate + kCounter + Mystery("{up*5}") + kClose},
+      {"A1 complete double slit, EGA", Adapter::EGA, kMenu + "A1" + kWaves + kPlate + kCounter + Mystery("{up*7}") + kClose},
       {"B on CGA", Adapter::CGA, kMenu + "B{enter}x" + kClose},
       {"references, CGA", Adapter::CGA, kMenu + "C{enter}" + kClose},
   };

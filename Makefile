@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 WERROR    ?= OFF
 test check test-sanitize build-sanitize: WERROR = ON
 
-.PHONY: all pages run install deb test-deb test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
+.PHONY: all pages pot run install deb test-deb test check test-sanitize build build-sanitize bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
 
 all: build
 
@@ -26,6 +26,12 @@ build: deps
 # on purpose (the test `golden` compares with them).
 golden: build
 	$(BUILD)/qm_golden --write tests/golden/hashes.txt
+
+# po/quantamirage.pot, the English texts for translation, from the code; and
+# each po/LANG.po merged with it (changed English turns fuzzy there).
+pot: build
+	$(BUILD)/qm_pages --catalogue > $(BUILD)/pages.catalogue
+	/usr/bin/python3 tools/texts.py update $(BUILD)/pages.catalogue .
 
 # docs/pages.md, every page text in order, from the page data.
 pages: build

@@ -4,6 +4,9 @@
 set -euo pipefail
 
 need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev libgif-dev)
+# The translations: gettext's tools check the catalogues, and the build lays
+# the pages out with each language's hyphenation patterns.
+need+=(gettext python3 python3-pyphen hyphen-de hyphen-fr hyphen-es)
 # The Debian package and, for the tests, its validators.
 if [ "${1:-build}" = deb ] || [ "${1:-build}" = test ]; then
   need+=(dpkg-dev debhelper)
@@ -11,7 +14,7 @@ fi
 if [ "${1:-build}" = test ]; then
   need+=(xvfb xauth xdotool xclip imagemagick python3 emscripten chromium)
   # The page texts' spelling and line-end splits.
-  need+=(hunspell hunspell-en-us python3-pyphen)
+  need+=(hunspell hunspell-en-us python3-pyphen hunspell-de-de hunspell-fr hunspell-es)
   need+=(lintian desktop-file-utils appstream mandoc)
   # Node.js may come from elsewhere than Debian (its npm then comes with it).
   command -v npm >/dev/null 2>&1 || need+=(nodejs npm)

@@ -2,6 +2,10 @@
 // shows, demonstration by demonstration, in the order a run meets them, each
 // with the keys its prompt names. The lines are given as the window writer
 // draws them (cut to the page's measure; a line it leaves out is empty).
+// With --catalogue it writes the same pages for the translation tools
+// (tools/texts.py): each page's name, measure and line count, its lines as
+// drawn (untrimmed) and its prompt, one field a line:
+//   page<TAB>NAME<TAB>MEASURE<TAB>LINES / line<TAB>TEXT / prompt<TAB>TEXT / end
 #include <algorithm>
 #include <iostream>
 #include <span>
@@ -31,6 +35,19 @@ std::string Trimmed(std::string_view s) {
 // only these two headings are meant to be lost that way; any other is a
 // sentence cut short on screen.
 constexpr std::string_view kMeantToBeLost[] = {"SO WHAT?", "Pages 36-47"};
+
+// Whether the output is the catalogue rather than the document.
+bool& CatalogueMode() {
+  static bool on = false;
+  return on;
+}
+
+// The name of the page being written, from its heading; a step's second
+// page gets "/2".
+std::string& PageName() {
+  static std::string name;
+  return name;
+}
 
 int& LostLines() {
   static int count = 0;
@@ -66,15 +83,36 @@ std::vector<std::string> Drawn(std::span<const std::string_view> lines) {
   return out;
 }
 
+void CatalogueBlock(std::span<const std::string_view> lines, std::string_view prompt) {
+  const std::size_t measure = lines.empty() ? 0 : lines.front().size();
+  std::vector<std::string> drawn = Drawn(lines);
+  std::cout << "page\t" << PageName() << "\t" << measure << "\t" << lines.size() << "\n";
+  for (std::string& line : drawn) {
+    line.resize(measure, ' ');
+    std::cout << "line\t" << line << "\n";
+  }
+  if (!prompt.empty()) std::cout << "prompt\t" << Trimmed(prompt) << "\n";
+  std::cout << "end\n";
+  PageName() += "/2";
+}
+
 void Block(std::span<const std::string_view> lines) {
+  if (CatalogueMode()) return CatalogueBlock(lines, {});
   std::cout << "```\n";
   for (const std::string& line : Drawn(lines)) std::cout << line << "\n";
   std::cout << "```\n\n";
 }
 
-void Heading(std::string_view title) { std::cout << "#### " << title << "\n\n"; }
+void Heading(std::string_view title) {
+  PageName() = title;
+  if (!CatalogueMode()) std::cout << "#### " << title << "\n\n";
+}
 
 void Prompt(std::string_view prompt) {
+  if (CatalogueMode()) {
+    std::cout << "prompt\t" << PageName() << "\t" << Trimmed(prompt) << "\n";
+    return;
+  }
   std::cout << "Prompt: `" << Trimmed(prompt) << "`\n\n";
 }
 
@@ -82,6 +120,7 @@ void WavePage(int number) {
   const qm::WavePage* page = qm::FindWavePage(number);
   if (page == nullptr) return;
   Heading("Page " + std::to_string(number));
+  if (CatalogueMode()) return CatalogueBlock(page->lines, page->prompt);
   Block(page->lines);
   Prompt(page->prompt);
 }
@@ -99,37 +138,53 @@ void Step(std::string_view title, std::initializer_list<const Page*> step) {
 
 }  // namespace
 
-int main() {
-  std::cout << "# The pages of QUANTAMIRAGE\n\n"
+// The document's own words (its headings and notes) go to standard output
+// only in document mode.
+struct Words {
+  template <typename T>
+  Words& operator<<(const T& text) {
+    if (!CatalogueMode()) std::cout << text;
+    return *this;
+  }
+};
+
+int main(int argc, char** argv) {
+  CatalogueMode() = argc == 2 && std::string_view(argv[1]) == "--catalogue";
+  if (argc > 1 && !CatalogueMode()) {
+    std::cerr << "usage: qm_pages [--catalogue]\n";
+    return 2;
+  }
+  Words words;
+  words << "# The pages of QUANTAMIRAGE\n\n"
                "Every text page the program shows, in the order a run meets them, so that a\n"
                "teacher can read them before class. Each double-slit page has its key prompt\n"
                "below the picture; the other pages carry their keys in their last lines.\n"
                "Generated from the page data by `make pages`; do not edit by hand.\n\n";
 
-  std::cout << "## Start\n\n";
+  words << "## Start\n\n";
   Heading("Title screen");
   Prompt(qm::title::kPrompt);
   Heading("Introduction");
   Block(qm::pages::kIntroduction);
 
-  std::cout << "## A. Young diffraction experiment\n\n"
+  words << "## A. Young diffraction experiment\n\n"
                "Sub-menu choice 1 shows all three parts in turn; choices 2, 3 and 4 show one\n"
                "each.\n\n";
-  std::cout << "### Waves (choices 1 and 2)\n\n";
+  words << "### Waves (choices 1 and 2)\n\n";
   WavePages({1, 2, 3, 4, 5, 6});
-  std::cout << "### Photons counted (choices 1 and 3)\n\n";
+  words << "### Photons counted (choices 1 and 3)\n\n";
   WavePages({7, 8, 88, 10, 9, 11, 12, 13, 135});
-  std::cout << "### A mystery with photons only (choices 1 and 4)\n\n";
+  words << "### A mystery with photons only (choices 1 and 4)\n\n";
   WavePages({14, 15, 16, 165, 17, 18, 19, 20, 21, 22, 36, 37, 225, 226, 23, 24, 25, 26, 27, 28,
              251});
 
-  std::cout << "## B. Silvered mirror experiments\n\n";
+  words << "## B. Silvered mirror experiments\n\n";
   Heading("Recap (only after a double-slit choice)");
   Block(qm::pages::kRecap);
   Heading("Further experiments");
   Block(qm::pages::kFurtherExperiments);
   Step("Menu", {&mp::kMenu});
-  std::cout << "### 1. The delayed-choice demonstration\n\n";
+  words << "### 1. The delayed-choice demonstration\n\n";
   Step("Both paths open", {&mp::kP1, &mp::kP2});
   Step("The halves cancel", {&mp::kP3, &mp::kP4});
   Step("Tipping the plate", {&mp::kP5});
@@ -143,7 +198,7 @@ int main() {
   Step("Moving the second cell up", {&mp::kP12, &mp::kP13});
   Step("Both cells at once?", {&mp::kP14, &mp::kP15});
   Step("Two clicks from one photon?", {&mp::kP16, &mp::kP17});
-  std::cout << "### 2. The fight for the photon\n\n";
+  words << "### 2. The fight for the photon\n\n";
   Step("Game menu", {&gp::kMenu});
   Step("Simple fight: the halves reach both detectors", {&gp::kP23});
   Step("Simple fight: the computer won", {&gp::kP24});
@@ -156,10 +211,12 @@ int main() {
   Heading("On screens below 640 x 480, instead of the experiments");
   Block(mp::kNeedsVga);
 
-  std::cout << "## C. References\n\n";
+  words << "## C. References\n\n";
+  PageName() = "References";
   Block(qm::pages::kReferences);
 
-  std::cout << "## After every choice: the closing page\n\n";
+  words << "## After every choice: the closing page\n\n";
+  PageName() = "Closing page";
   Block(qm::pages::kClosing);
   return LostLines() == 0 ? 0 : 1;
 }

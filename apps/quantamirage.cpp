@@ -28,6 +28,8 @@ constexpr const char* kUsage =
     "usage: quantamirage [options]\n"
     "Runs the program in a window with sound.\n"
     "  --adapter vga|ega|cga|herc|none  adapter that detection finds (default vga)\n"
+    "  --language de|fr|es|en  language of the texts (default: from LC_ALL,\n"
+    "                       LC_MESSAGES or LANG; English where none names one)\n"
     "  --fullscreen         start full screen (F11 or Alt+Enter toggles)\n"
     "  --scale N            window of 640N x 480N pixels (default: the largest that fits)\n"
     "  --mute               no sound (F9 turns it on and off)\n"
@@ -45,6 +47,7 @@ struct Options {
   qm::DesktopOptions desktop;
   ScriptSource keys;
   std::optional<std::string> transcript;
+  std::string language = language_from_environment();
 };
 
 int parse_scale(const std::string& s) {
@@ -69,6 +72,8 @@ Options parse_args(int argc, char** argv) {
       throw Answered{};
     } else if (arg == "--adapter") {
       o.desktop.adapter = parse_adapter(a.value());
+    } else if (arg == "--language") {
+      o.language = parse_language(a.value());
     } else if (arg == "--fullscreen") {
       a.no_value();
       o.desktop.fullscreen = true;
@@ -129,6 +134,7 @@ int run(int argc, char** argv) {
     backend.set_extra_help(qm::chapter_help("--chapter NAME", 74));
     qm::RunOptions options;
     options.transcript = transcript->stream();
+    options.language = o.language;
     qm::Runtime rt(backend, options);
     r = rt.run(qm::QuantaMirage);
   }

@@ -31,6 +31,8 @@ struct RunOptions {
   // time limit (ops() tells which). 0: no limit. Catches endless loops that
   // cost no virtual time.
   std::int64_t max_ops = 0;
+  // The language of the program's texts (platform/language.h).
+  std::string language = "en";
 };
 
 struct RunResult {

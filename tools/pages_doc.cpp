@@ -4,8 +4,9 @@
 // draws them (cut to the page's measure; a line it leaves out is empty).
 // With --catalogue it writes the same pages for the translation tools
 // (tools/texts.py): each page's name, measure and line count, its lines as
-// drawn (untrimmed) and its prompt, one field a line:
-//   page<TAB>NAME<TAB>MEASURE<TAB>LINES / line<TAB>TEXT / prompt<TAB>TEXT / end
+// running text (common/running_text.h, with "\n" and "\\" escaped) and its
+// prompt, one field a line:
+//   page<TAB>NAME<TAB>MEASURE<TAB>LINES / text<TAB>TEXT / prompt<TAB>TEXT / end
 #include <algorithm>
 #include <iostream>
 #include <span>
@@ -18,6 +19,7 @@
 #include "shell/pages.h"
 #include "shell/title.h"
 #include "common/page_writer.h"
+#include "common/running_text.h"
 #include "doubleslit/wave_page_texts.h"
 
 namespace {
@@ -85,12 +87,14 @@ std::vector<std::string> Drawn(std::span<const std::string_view> lines) {
 
 void CatalogueBlock(std::span<const std::string_view> lines, std::string_view prompt) {
   const std::size_t measure = lines.empty() ? 0 : lines.front().size();
-  std::vector<std::string> drawn = Drawn(lines);
-  std::cout << "page\t" << PageName() << "\t" << measure << "\t" << lines.size() << "\n";
-  for (std::string& line : drawn) {
-    line.resize(measure, ' ');
-    std::cout << "line\t" << line << "\n";
+  std::string text;
+  for (const char c : qm::RunningText(lines)) {
+    if (c == '\n') text += "\\n";
+    else if (c == '\\') text += "\\\\";
+    else text += c;
   }
+  std::cout << "page\t" << PageName() << "\t" << measure << "\t" << lines.size() << "\n";
+  std::cout << "text\t" << text << "\n";
   if (!prompt.empty()) std::cout << "prompt\t" << Trimmed(prompt) << "\n";
   std::cout << "end\n";
   PageName() += "/2";

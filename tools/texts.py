@@ -8,16 +8,21 @@
   texts.py update CATALOGUE SOURCE_DIR
       Writes po/quantamirage.pot and merges it into every po/LANG.po
       (msgmerge), which marks changed English fuzzy for its translator.
+  texts.py tables SOURCE_DIR OUT.inc
+      Lays every translated page of po/LANG.po out into its window (the
+      measure and line count the template's comment gives), with the
+      language's hyphenation patterns, and writes the program's constant
+      tables of texts. A page that does not fit its window, or a menu row,
+      label or prompt longer than its English, is an error.
+  texts.py layout LANG MEASURE LINES TEXT
+      Prints TEXT laid out as a page, for trying a translation.
   texts.py check CATALOGUE SOURCE_DIR [COMPLETE_LANG...]
       Fails when the template or a catalogue is not up to date, when
       `msgfmt --check` finds a fault, or when a language named complete
       has a missing or fuzzy entry.
 
-A page's msgid is its English as running text: the lines joined, a word
-broken at a line end made whole again, "\\n" where the page starts a new
-line on purpose (a heading, a blank line, an indented line, a short line
-whose next word would have fitted), and a last line "|MARK" for the mark
-at the right of its last line (the page number, or the key prompt).
+A page's msgid is its English as running text (common/running_text.h),
+which the program also computes to find a page's translation.
 """
 import html.parser
 import os
@@ -25,13 +30,7 @@ import re
 import subprocess
 import sys
 import tempfile
-
-# Words whose own hyphen falls at a line end in the English pages.
-COMPOUNDS = {"photon-counting", "many-worlds", "delayed-choice", "down-converter",
-             "half-silvered", "voltage-switched", "beam-splitter", "hard-won"}
-
-MARK = re.compile(r"^(?P<text>.*?)(?P<gap>^\s*|\s+|-{3,})(?P<mark>\d+|PRESS\b.*|SPACE)\s*$")
-
+import unicodedata
 
 def read_catalogue(path):
     """Pages and prompts from `qm_pages --catalogue`: a list of dicts."""
@@ -42,8 +41,8 @@ def read_catalogue(path):
         if kind == "page":
             page = {"kind": "page", "name": fields[1], "measure": int(fields[2]),
                     "count": int(fields[3]), "lines": [], "prompt": None}
-        elif kind == "line":
-            page["lines"].append(fields[1])
+        elif kind == "text":
+            page["text"] = fields[1].replace("\\n", "\n").replace("\\\\", "\\")
         elif kind == "prompt" and page is not None:
             page["prompt"] = fields[1]
         elif kind == "prompt":
@@ -52,56 +51,6 @@ def read_catalogue(path):
             entries.append(page)
             page = None
     return entries
-
-
-def first_word(line):
-    m = re.match(r"\S+", line.strip())
-    return m.group(0) if m else ""
-
-
-def page_text(lines, measure):
-    """A page's lines as running text (see the module's comment)."""
-    lines = [l.rstrip() for l in lines]
-    while lines and not lines[-1].strip():
-        lines.pop()
-    mark = None
-    if lines:
-        m = MARK.match(lines[-1])
-        if m and (m.group("gap").startswith("  ") or m.group("gap").startswith("---")
-                  or not m.group("text").strip() or m.group("mark") == "SPACE"):
-            text = m.group("text").rstrip()
-            if m.group("gap").startswith("---"):
-                text += m.group("gap")
-            mark = m.group("mark").strip()
-            lines[-1] = text
-            if not text.strip():
-                lines.pop()
-    out = ""
-    for i, line in enumerate(lines):
-        if i == 0:
-            out = line
-            continue
-        prev = lines[i - 1]
-        if not line.strip() or not prev.strip() or line.startswith(" "):
-            out += "\n" + line
-            continue
-        hy = re.search(r"([A-Za-z]+)-$", prev)
-        nxt = re.match(r"([A-Za-z]+)", line)
-        if hy and nxt and not prev.endswith("--"):
-            whole = f"{hy.group(1)}-{nxt.group(1)}".lower()
-            out = out[:-1] + ("-" if whole in COMPOUNDS or nxt.group(1)[0].isupper() else "")
-            out += line
-            continue
-        # A sentence or heading ended short of the measure, though the next
-        # word would have fitted: the page starts a new line on purpose.
-        if prev[-1] in ".:?!" and len(prev) + 1 + len(first_word(line)) <= measure:
-            out += "\n" + line
-        else:
-            out += " " + line
-    out = re.sub(r"(?<=\S) {2,}(?=\S)", " ", out)
-    if mark is not None:
-        out += "\n|" + mark
-    return out
 
 
 def po_string(s):
@@ -125,12 +74,11 @@ def page_entries(entries):
         if e["kind"] == "prompt":
             out.append(po_entry(["A key prompt under the picture."], e["name"], e["text"]))
             continue
-        text_lines = len([l for l in e["lines"]])
-        comments = [f"Page: {e['measure']} letters wide, at most {e['count']} lines "
-                    f"(the English fills {text_lines}); the same on VGA, EGA and CGA.",
+        comments = [f"Page: {e['measure']} letters wide, at most {e['count']} lines; "
+                    "the same on VGA, EGA and CGA.",
                     "Lines run on: the build breaks them and hyphenates. \\n starts a new line.",
                     "|MARK: the last line's mark at the right; keep the number, translate a prompt."]
-        out.append(po_entry(comments, "page: " + e["name"], page_text(e["lines"], e["measure"])))
+        out.append(po_entry(comments, "page: " + e["name"], e["text"]))
         if e["prompt"]:
             out.append(po_entry(["The key prompt under the picture, in capitals; the keys it names "
                                  "must stay the keys that work."],
@@ -223,6 +171,237 @@ def pot(catalogue, source_dir, out):
 
 LANGUAGES = ("de", "fr", "es")
 
+# Debian's hyphenation patterns (hyphen-de, hyphen-fr, hyphen-es).
+HYPHENATION = {"de": "hyph_de_DE.dic", "fr": "hyph_fr_FR.dic", "es": "hyph_es_ES.dic"}
+
+# A line ending in more blanks than this is not drawn (common/page_writer.h).
+MOST_TRAILING_BLANKS_DRAWN = 34
+
+
+def unquote(s):
+    out, i = [], 0
+    while i < len(s):
+        c = s[i]
+        if c == "\\" and i + 1 < len(s):
+            n = s[i + 1]
+            out.append({"n": "\n", "t": "\t", '"': '"', "\\": "\\"}.get(n, n))
+            i += 2
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def read_po(path):
+    """The entries of a PO file: dicts of comments, flags, msgctxt, msgid, msgstr."""
+    entries, e, field = [], None, None
+
+    def close():
+        if e is not None and "msgid" in e:
+            entries.append(e)
+
+    for raw in open(path, encoding="utf-8"):
+        line = raw.rstrip("\n")
+        if line.startswith("#~"):
+            continue
+        if not line.strip():
+            close()
+            e, field = None, None
+            continue
+        if e is None:
+            e = {"comments": [], "flags": set()}
+        if line.startswith("#."):
+            e["comments"].append(line[2:].strip())
+        elif line.startswith("#,"):
+            e["flags"].update(f.strip() for f in line[2:].split(","))
+        elif line.startswith("#"):
+            pass
+        else:
+            m = re.match(r'^(msgctxt|msgid|msgstr)\s+"(.*)"$', line)
+            if m:
+                field = m.group(1)
+                e[field] = unquote(m.group(2))
+            elif line.startswith('"') and field:
+                e[field] += unquote(line[1:-1])
+    close()
+    return entries
+
+
+def fault(faults, where, message):
+    faults.append(f"{where}: {message}")
+
+
+class Layout:
+    """Breaks running text into a page's lines, as the English pages are set."""
+
+    def __init__(self, lang):
+        import pyphen  # Debian's python3-pyphen
+        path = os.path.join("/usr/share/hyphen", HYPHENATION[lang])
+        self.dic = pyphen.Pyphen(filename=path) if os.path.exists(path) else pyphen.Pyphen(lang=lang)
+
+    def splits(self, word):
+        """Where word may break at a line end: (head with its hyphen, rest)."""
+        out = []
+        # At a hyphen of its own, which stays with the head.
+        for i, c in enumerate(word):
+            if c == "-" and 0 < i < len(word) - 1:
+                out.append((word[: i + 1], word[i + 1:]))
+        m = re.match(r"^(\W*)([\w']+?)(\W*)$", word)
+        if m and "-" not in word:
+            lead, core, tail = m.groups()
+            for p in self.dic.positions(core):
+                if p >= 2 and len(core) - p >= 2:
+                    out.append((lead + core[:p] + "-", core[p:] + tail))
+        return sorted(out, key=lambda s: len(s[0]))
+
+    def paragraph(self, text, measure, where, faults):
+        indent = len(text) - len(text.lstrip(" "))
+        words = text.split()
+        lines, cur = [], " " * indent
+        pending = list(words)
+        while pending:
+            word = pending.pop(0)
+            room = measure - len(cur) - (0 if not cur.strip() else 1)
+            if len(word) <= room:
+                cur = (cur + " " + word) if cur.strip() else cur + word
+                continue
+            fitted = [s for s in self.splits(word) if len(s[0]) <= room]
+            if fitted:
+                head, rest = fitted[-1]
+                lines.append((cur + " " + head) if cur.strip() else cur + head)
+                cur = ""
+                pending.insert(0, rest)
+                continue
+            if cur.strip():
+                lines.append(cur)
+                cur = ""
+                pending.insert(0, word)
+                continue
+            fault(faults, where, f"the word {word!r} is wider than the page ({measure} letters) "
+                                 "and the hyphenation patterns do not break it")
+            cur = word[:measure]
+        if cur.strip() or not lines:
+            lines.append(cur)
+        # On a page wider than the writer draws a short line on, a short last
+        # line takes words from the line above.
+        shortest = measure - MOST_TRAILING_BLANKS_DRAWN
+        while len(lines) >= 2 and 0 < len(lines[-1].strip()) and len(lines[-1]) < shortest:
+            above = lines[-2].rsplit(" ", 1)
+            if len(above) < 2 or len(above[0]) < shortest or \
+                    len(above[1]) + 1 + len(lines[-1]) > measure:
+                break
+            lines[-2], lines[-1] = above[0], above[1] + " " + lines[-1]
+        return lines
+
+    def page(self, text, measure, count, where, faults):
+        text = unicodedata.normalize("NFC", text)
+        parts = text.split("\n")
+        mark = None
+        if parts and parts[-1].startswith("|"):
+            mark = parts.pop()[1:].strip()
+        lines = []
+        for part in parts:
+            lines += [""] if not part.strip() else self.paragraph(part, measure, where, faults)
+        if mark:
+            last = lines[-1].rstrip() if lines else ""
+            if lines and last and len(last) + 2 + len(mark) <= measure:
+                lines[-1] = last + " " * (measure - len(last) - len(mark)) + mark
+            else:
+                lines.append(" " * (measure - len(mark)) + mark)
+        shortest = measure - MOST_TRAILING_BLANKS_DRAWN
+        for line in lines:
+            if line.strip() and len(line.rstrip()) < shortest:
+                fault(faults, where, f"the line {line.strip()!r} is too short to be drawn on a page "
+                                     f"{measure} letters wide (at least {shortest} letters)")
+        if len(lines) > count:
+            fault(faults, where, f"{len(lines)} lines do not fit the window of {count} lines "
+                                 f"of {measure} letters: shorten the text")
+        if lines and lines[0][:1] == "i":
+            fault(faults, where, "a page may not start with a small i (the mirror pages' font "
+                                 "sets a wider pitch for it)")
+        lines = [l.ljust(measure) for l in lines[:count]]
+        lines += [" " * measure] * (count - len(lines))
+        return lines
+
+
+def geometry(template):
+    """msgctxt of each page -> (measure, lines), from the template's comments."""
+    out = {}
+    for e in read_po(template):
+        for c in e["comments"]:
+            m = re.match(r"Page: (\d+) letters wide, at most (\d+) lines", c)
+            if m:
+                out[e.get("msgctxt", "")] = (int(m.group(1)), int(m.group(2)))
+    return out
+
+
+def cxx_string(s):
+    out = ['"']
+    for ch in s:
+        if ch in '"\\':
+            out.append("\\" + ch)
+        elif ch == "\n":
+            out.append("\\n")
+        else:
+            out.append(ch)
+    out.append('"')
+    return "".join(out)
+
+
+def translated(entries):
+    return [e for e in entries if e.get("msgstr") and "fuzzy" not in e["flags"] and e["msgid"]]
+
+
+def tables(source_dir, out):
+    template = os.path.join(source_dir, "po", "quantamirage.pot")
+    shapes = geometry(template)
+    faults = []
+    code = ["// Generated by tools/texts.py from po/*.po; do not edit.", ""]
+    langs = []
+    for lang in LANGUAGES:
+        layout = None
+        said, pages = [], []
+        for e in translated(read_po(os.path.join(source_dir, "po", lang + ".po"))):
+            ctx, english = e.get("msgctxt", ""), e["msgid"]
+            text = unicodedata.normalize("NFC", e["msgstr"])
+            where = f"po/{lang}.po, {ctx!r}"
+            if ctx.startswith("page: "):
+                if ctx not in shapes:
+                    continue
+                layout = layout or Layout(lang)
+                pages.append((english, layout.page(text, *shapes[ctx], where, faults)))
+                continue
+            if ctx.startswith("web: "):
+                continue  # the web page's own texts go to the page's script
+            if len(text) > len(english):
+                fault(faults, where, f"{text!r} is longer than its English {english!r} "
+                                     f"({len(text)} letters, room for {len(english)})")
+            said.append((ctx, english, text))
+        said.sort()
+        pages.sort()
+        name = lang.capitalize()
+        code.append(f"constexpr SaidText k{name}Said[] = {{")
+        code += [f"    {{{cxx_string(c)}, {cxx_string(en)}, {cxx_string(t)}}}," for c, en, t in said]
+        code.append("    {\"\", \"\", \"\"}};")
+        for i, (_, lines) in enumerate(pages):
+            code.append(f"constexpr std::string_view k{name}Page{i}[] = {{")
+            code += [f"    {cxx_string(l)}," for l in lines]
+            code.append("};")
+        code.append(f"constexpr PageText k{name}Pages[] = {{")
+        code += [f"    {{{cxx_string(en)}, k{name}Page{i}}}," for i, (en, _) in enumerate(pages)]
+        code.append("    {\"\", {}}};")
+        langs.append(f"    {{\"{lang}\", std::span(k{name}Said).first({len(said)}), "
+                     f"std::span(k{name}Pages).first({len(pages)})}},")
+    code.append("constexpr LanguageTexts kLanguageTexts[] = {")
+    code += langs
+    code.append("};")
+    for f in faults:
+        print(f, file=sys.stderr)
+    if faults:
+        return 1
+    write_atomic(out, "\n".join(code) + "\n")
+    return 0
+
 
 def merged(po, template):
     return subprocess.run(["msgmerge", "--quiet", "--no-wrap", "--no-fuzzy-matching", "-o", "-",
@@ -277,6 +456,16 @@ def main(argv):
     if len(argv) == 4 and argv[1] == "update":
         update(argv[2], argv[3])
         return 0
+    if len(argv) == 4 and argv[1] == "tables":
+        return tables(argv[2], argv[3])
+    if len(argv) == 6 and argv[1] == "layout":
+        faults = []
+        lines = Layout(argv[2]).page(argv[5].replace("\\n", "\n"), int(argv[3]), int(argv[4]),
+                                     "layout", faults)
+        print("\n".join(f"|{l}|" for l in lines))
+        for f in faults:
+            print(f, file=sys.stderr)
+        return 1 if faults else 0
     if len(argv) >= 4 and argv[1] == "check":
         return check(argv[2], argv[3], argv[4:])
     print(__doc__, file=sys.stderr)

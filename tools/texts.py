@@ -8,12 +8,13 @@
   texts.py update CATALOGUE SOURCE_DIR
       Writes po/quantamirage.pot and merges it into every po/LANG.po
       (msgmerge), which marks changed English fuzzy for its translator.
-  texts.py tables SOURCE_DIR OUT.inc
-      Lays every translated page of po/LANG.po out into its window (the
+  texts.py tables SOURCE_DIR OUT.inc [PO_DIR [--leave-out-unfit]]
+      Lays every translated page of po/LANG.po (or PO_DIR/LANG.po) out into its window (the
       measure and line count the template's comment gives), with the
       language's hyphenation patterns, and writes the program's constant
       tables of texts. A page that does not fit its window, or a menu row,
-      label or prompt longer than its English, is an error.
+      label or prompt longer than its English, is an error (the tests'
+      made-up catalogue leaves such entries out instead).
   texts.py layout LANG MEASURE LINES TEXT
       Prints TEXT laid out as a page, for trying a translation.
   texts.py check CATALOGUE SOURCE_DIR [COMPLETE_LANG...]
@@ -304,7 +305,7 @@ class Layout:
             lines += [""] if not part.strip() else self.paragraph(part, measure, where, faults)
         if mark:
             last = lines[-1].rstrip() if lines else ""
-            if lines and last and len(last) + 2 + len(mark) <= measure:
+            if lines and last and len(last) + 1 + len(mark) <= measure:
                 lines[-1] = last + " " * (measure - len(last) - len(mark)) + mark
             else:
                 lines.append(" " * (measure - len(mark)) + mark)
@@ -352,7 +353,7 @@ def translated(entries):
     return [e for e in entries if e.get("msgstr") and "fuzzy" not in e["flags"] and e["msgid"]]
 
 
-def tables(source_dir, out):
+def tables(source_dir, out, po_dir=None, leave_out_unfit=False):
     template = os.path.join(source_dir, "po", "quantamirage.pot")
     shapes = geometry(template)
     faults = []
@@ -361,7 +362,8 @@ def tables(source_dir, out):
     for lang in LANGUAGES:
         layout = None
         said, pages = [], []
-        for e in translated(read_po(os.path.join(source_dir, "po", lang + ".po"))):
+        po = os.path.join(po_dir or os.path.join(source_dir, "po"), lang + ".po")
+        for e in translated(read_po(po) if os.path.exists(po) else []):
             ctx, english = e.get("msgctxt", ""), e["msgid"]
             text = unicodedata.normalize("NFC", e["msgstr"])
             where = f"po/{lang}.po, {ctx!r}"
@@ -369,11 +371,16 @@ def tables(source_dir, out):
                 if ctx not in shapes:
                     continue
                 layout = layout or Layout(lang)
-                pages.append((english, layout.page(text, *shapes[ctx], where, faults)))
+                page_faults = []
+                lines = layout.page(text, *shapes[ctx], where, page_faults)
+                if page_faults and leave_out_unfit:
+                    continue
+                faults += page_faults
+                pages.append((english, lines))
                 continue
             if ctx.startswith("web: "):
                 continue  # the web page's own texts go to the page's script
-            if len(text) > len(english):
+            if len(text) > len(english) and not leave_out_unfit:
                 fault(faults, where, f"{text!r} is longer than its English {english!r} "
                                      f"({len(text)} letters, room for {len(english)})")
             said.append((ctx, english, text))
@@ -456,8 +463,9 @@ def main(argv):
     if len(argv) == 4 and argv[1] == "update":
         update(argv[2], argv[3])
         return 0
-    if len(argv) == 4 and argv[1] == "tables":
-        return tables(argv[2], argv[3])
+    if len(argv) in (4, 5, 6) and argv[1] == "tables":
+        return tables(argv[2], argv[3], argv[4] if len(argv) >= 5 else None,
+                      len(argv) == 6 and argv[5] == "--leave-out-unfit")
     if len(argv) == 6 and argv[1] == "layout":
         faults = []
         lines = Layout(argv[2]).page(argv[5].replace("\\n", "\n"), int(argv[3]), int(argv[4]),

@@ -33,9 +33,11 @@ pot: build
 	$(BUILD)/qm_pages --catalogue > $(BUILD)/pages.catalogue
 	/usr/bin/python3 tools/texts.py update $(BUILD)/pages.catalogue .
 
-# docs/pages.md, every page text in order, from the page data.
+# docs/pages.md, every page text in order, from the page data; and
+# docs/pages.LANG.md, the same in each language.
 pages: build
 	$(BUILD)/qm_pages > docs/pages.md
+	for l in de fr es; do $(BUILD)/qm_pages --language $$l > docs/pages.$$l.md || exit 1; done
 
 run: build
 	$(BUILD)/quantamirage $(ARGS)

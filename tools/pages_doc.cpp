@@ -8,7 +8,9 @@
 // prompt, one field a line:
 //   page<TAB>NAME<TAB>MEASURE<TAB>LINES / text<TAB>TEXT / prompt<TAB>TEXT / end
 #include <algorithm>
+#include <utility>
 #include <iostream>
+#include <sstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +22,11 @@
 #include "shell/title.h"
 #include "common/page_writer.h"
 #include "common/running_text.h"
+#include "common/texts.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/runtime.h"
+#include "platform/language.h"
+#include "platform/utf8.h"
 #include "doubleslit/wave_page_texts.h"
 
 namespace {
@@ -71,13 +78,16 @@ void CheckLost(std::string_view text) {
 std::vector<std::string> Drawn(std::span<const std::string_view> lines) {
   std::vector<std::string> out;
   if (lines.empty()) return out;
-  const std::size_t measure = lines.front().size();
+  // The measure and the blanks count letters, not bytes.
+  const int measure = qm::utf8::Length(lines.front());
   for (std::string_view line : lines) {
-    std::string cut(line.substr(0, std::min(measure, line.size())));
-    cut.resize(measure, ' ');
+    std::string cut(line.substr(0, qm::utf8::Offset(line, measure)));
+    cut.append(static_cast<std::size_t>(std::max(0, measure - qm::utf8::Length(cut))), ' ');
     const auto end = cut.find_last_not_of(' ');
-    const std::size_t trailing = end == std::string::npos ? measure : measure - end - 1;
-    const bool drawn = static_cast<int>(trailing) <= qm::kMostTrailingBlanksDrawn;
+    const int trailing = end == std::string::npos
+                             ? measure
+                             : measure - qm::utf8::Length(std::string_view(cut).substr(0, end + 1));
+    const bool drawn = trailing <= qm::kMostTrailingBlanksDrawn;
     if (!drawn && end != std::string::npos) CheckLost(cut);
     out.push_back(drawn ? Trimmed(cut) : std::string());
   }
@@ -103,7 +113,8 @@ void CatalogueBlock(std::span<const std::string_view> lines, std::string_view pr
 void Block(std::span<const std::string_view> lines) {
   if (CatalogueMode()) return CatalogueBlock(lines, {});
   std::cout << "```\n";
-  for (const std::string& line : Drawn(lines)) std::cout << line << "\n";
+  for (const std::string& line : Drawn(qm::TranslatedPage(lines).value_or(lines)))
+    std::cout << line << "\n";
   std::cout << "```\n\n";
 }
 
@@ -112,12 +123,14 @@ void Heading(std::string_view title) {
   if (!CatalogueMode()) std::cout << "#### " << title << "\n\n";
 }
 
-void Prompt(std::string_view prompt) {
+// A prompt, shown in `context` (the catalogue's name for it).
+void Prompt(std::string_view context, std::string_view prompt) {
   if (CatalogueMode()) {
-    std::cout << "prompt\t" << PageName() << "\t" << Trimmed(prompt) << "\n";
+    std::cout << "prompt\t" << context << "\t" << Trimmed(prompt) << "\n";
     return;
   }
-  std::cout << "Prompt: `" << Trimmed(prompt) << "`\n\n";
+  const std::string english = Trimmed(prompt);
+  std::cout << "Prompt: `" << qm::Said(context, english) << "`\n\n";
 }
 
 void WavePage(int number) {
@@ -126,7 +139,7 @@ void WavePage(int number) {
   Heading("Page " + std::to_string(number));
   if (CatalogueMode()) return CatalogueBlock(page->lines, page->prompt);
   Block(page->lines);
-  Prompt(page->prompt);
+  Prompt("prompt", page->prompt);
 }
 
 void WavePages(std::initializer_list<int> numbers) {
@@ -140,7 +153,6 @@ void Step(std::string_view title, std::initializer_list<const Page*> step) {
   for (const Page* page : step) Block(page->lines);
 }
 
-}  // namespace
 
 // The document's own words (its headings and notes) go to standard output
 // only in document mode.
@@ -152,22 +164,59 @@ struct Words {
   }
 };
 
+// The heading's name of each language of the program's texts.
+constexpr std::pair<std::string_view, std::string_view> kLanguageNames[] = {
+    {"en", ""}, {"de", " (Deutsch)"}, {"fr", " (français)"}, {"es", " (español)"}};
+
+std::string_view LanguageName(std::string_view code) {
+  for (const auto& [c, name] : kLanguageNames) {
+    if (c == code) return name;
+  }
+  return {};
+}
+
+// The document, in the language of the run it is written in.
+int Document();
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CatalogueMode() = argc == 2 && std::string_view(argv[1]) == "--catalogue";
-  if (argc > 1 && !CatalogueMode()) {
-    std::cerr << "usage: qm_pages [--catalogue]\n";
+  const bool language = argc == 3 && std::string_view(argv[1]) == "--language" &&
+                        (std::string_view(argv[2]) == "en" || !LanguageName(argv[2]).empty());
+  if (argc > 1 && !CatalogueMode() && !language) {
+    std::cerr << "usage: qm_pages [--catalogue | --language de|fr|es|en]\n";
     return 2;
   }
+  // The texts' language is the run's: the pages are written inside a run
+  // of the headless platform, which draws nothing.
+  std::ostringstream unused;
+  qm::HeadlessBackend backend(qm::KeyScript{}, qm::Adapter::VGA, 0, unused);
+  qm::RunOptions options;
+  if (language) options.language = argv[2];
+  qm::Runtime rt(backend, options);
+  int status = 0;
+  rt.run([&] { status = Document(); });
+  return status;
+}
+
+namespace {
+
+int Document() {
   Words words;
-  words << "# The pages of QUANTAMIRAGE\n\n"
+  words << "# The pages of QUANTAMIRAGE" << LanguageName(qm::RunLanguage()) << "\n\n"
                "Every text page the program shows, in the order a run meets them, so that a\n"
                "teacher can read them before class. Each double-slit page has its key prompt\n"
                "below the picture; the other pages carry their keys in their last lines.\n"
                "Generated from the page data by `make pages`; do not edit by hand.\n\n";
+  if (qm::RunLanguage() != "en") {
+    words << "The pages and prompts are in the program's translation; those not yet\n"
+             "translated are in English. The headings are the English edition's.\n\n";
+  }
 
   words << "## Start\n\n";
   Heading("Title screen");
-  Prompt(qm::title::kPrompt);
+  Prompt("Title screen", qm::title::kPrompt);
   Heading("Introduction");
   Block(qm::pages::kIntroduction);
 
@@ -224,3 +273,5 @@ int main(int argc, char** argv) {
   Block(qm::pages::kClosing);
   return LostLines() == 0 ? 0 : 1;
 }
+
+}  // namespace

@@ -7,9 +7,8 @@
 set -u
 src="${QM_SOURCE_DIR:?}"
 build="${QM_BUILD_DIR:?}"
-# The languages whose translation is finished; each one added here must
-# stay complete.
-complete=()
+# The languages whose translation is finished (po/complete-languages).
+mapfile -t complete < <(grep -v '^#' "$src/po/complete-languages" | tr -s ' \t' '\n' | grep .)
 
 catalogue=$(mktemp)
 trap 'rm -f "$catalogue"' EXIT

@@ -1,5 +1,6 @@
 // quantamirage in a web page: the adapter comes from the page's address
 // (?adapter=vga|ega|cga, also herc|none; vga when absent or unknown), the
+// language from the page's choice (web/qm-language.js), the
 // program runs until it ends, and the page is told how it ended.
 #include <exception>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "platform/moments/chapters.h"
 #include "platform/runtime.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_language.h"
 #include "platform/web/web_moments.h"
 #include "shell/program.h"
 
@@ -41,6 +43,7 @@ int main() {
     qm::WebPageText text;
     web.on_key_read = [&text] { text.key_read(); };
     qm::RunOptions options;
+    options.language = qm::web_page_language();
     text.attach(options);
     qm::RunResult r;
     {

@@ -15,6 +15,8 @@
       tables of texts. A page that does not fit its window, or a menu row,
       label or prompt longer than its English, is an error (the tests'
       made-up catalogue leaves such entries out instead).
+  texts.py web PO OUT.json
+      Writes the web page's own texts of one catalogue, by their contexts.
   texts.py layout LANG MEASURE LINES TEXT
       Prints TEXT laid out as a page, for trying a translation.
   texts.py check CATALOGUE SOURCE_DIR [COMPLETE_LANG...]
@@ -466,6 +468,12 @@ def main(argv):
     if len(argv) in (4, 5, 6) and argv[1] == "tables":
         return tables(argv[2], argv[3], argv[4] if len(argv) >= 5 else None,
                       len(argv) == 6 and argv[5] == "--leave-out-unfit")
+    if len(argv) == 4 and argv[1] == "web":
+        import json
+        texts = {e["msgctxt"]: e["msgstr"] for e in translated(read_po(argv[2]))
+                 if e.get("msgctxt", "").startswith("web: ")}
+        write_atomic(argv[3], json.dumps(texts, ensure_ascii=False, sort_keys=True) + "\n")
+        return 0
     if len(argv) == 6 and argv[1] == "layout":
         faults = []
         lines = Layout(argv[2]).page(argv[5].replace("\\n", "\n"), int(argv[3]), int(argv[4]),

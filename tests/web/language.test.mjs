@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's language, in headless Chromium: ?lang= overrides the stored
+// choice, which overrides the browser's languages; the page's lang
+// attribute and the program's language follow; the menu switches by
+// replaying the current moment in the new language.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { SITE, launch, serve, waitIdle } from './lib.mjs';
+
+let server, browser;
+
+before(async () => {
+  server = await serve(SITE);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A page in a browser context of its own (its own stored choice), with the
+// browser's languages `locale`.
+async function open(query, { locale = 'en-US', stored = null } = {}) {
+  const context = await browser.newContext({ locale, viewport: { width: 1000, height: 760 } });
+  if (stored) {
+    await context.addInitScript((v) => window.localStorage.setItem('qm-language', v), stored);
+  }
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(server.url + 'index.html' + query);
+  await page.waitForFunction(() => Module['qmLanguage'] !== undefined, null, { timeout: 30000 });
+  return { page, context, errors };
+}
+
+const language = (page) => page.evaluate(() => [Module['qmLanguage'], document.documentElement.lang]);
+
+describe('choosing the language', () => {
+  const cases = [
+    { name: 'English by default', query: '', want: 'en' },
+    { name: "the browser's first language the program speaks", query: '', locale: 'fr-FR', want: 'fr' },
+    { name: 'the stored choice over the browser', query: '', locale: 'fr-FR', stored: 'es', want: 'es' },
+    { name: '?lang= over the stored choice', query: '?lang=de', locale: 'fr-FR', stored: 'es', want: 'de' },
+    { name: 'an unknown ?lang= is left aside', query: '?lang=xx', locale: 'es-MX', want: 'es' },
+    { name: 'a language the program does not speak gives English', query: '', locale: 'it-IT', want: 'en' },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      const { page, context, errors } = await open(c.query, c);
+      assert.deepEqual(await language(page), [c.want, c.want]);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('the menu replays the current moment in the new language and keeps the choice', async () => {
+    const { page, context, errors } = await open('');
+    await waitIdle(page, 0, 60000);
+    await page.keyboard.press('Enter');
+    await waitIdle(page, 1, 60000);
+    const moment = await page.evaluate(() => Module['qmMoment']);
+    assert.match(moment, /\{enter\}$/);
+    await Promise.all([page.waitForNavigation(), page.selectOption('#language select', 'de')]);
+    await page.waitForFunction(() => Module['qmLanguage'] === 'de', null, { timeout: 30000 });
+    assert.deepEqual(await language(page), ['de', 'de']);
+    assert.equal(new URL(page.url()).searchParams.get('lang'), 'de');
+    assert.equal(decodeURIComponent(new URL(page.url()).hash), '#keys=' + moment);
+    // The moment's keys are replayed at the start (no key is read live), and
+    // the program waits where it did.
+    await waitIdle(page, 0, 60000);
+    assert.equal(await page.evaluate(() => window.localStorage.getItem('qm-language')), 'de');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

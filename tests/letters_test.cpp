@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/page_writer.h"
+#include "platform/moments/screen_text.h"
 #include "platform/text_render.h"
 #include "platform/utf8.h"
 
@@ -180,6 +182,22 @@ TEST(Letters, PageLinesCountLetters) {
   EXPECT_EQ(s.at(57), " ");
   TextSettings ts;
   EXPECT_EQ(text_width("Größe", ts, TextClass::VGA), 5 * 8);
+}
+
+// The page text for screen readers makes a word broken at a line end whole
+// again in the translations too, accented letters on either side.
+TEST(Letters, ReadersGetBrokenAccentedWordsWhole) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"Die Lö-", "cher"}, "Die Löcher"},
+      {{"Die Wellen über-", "lagern sich"}, "Die Wellen überlagern sich"},
+      {{"la lumi-", "ère"}, "la lumière"},
+      {{"interfe-", "rence"}, "interference"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScreenText::join_lines(c.lines), c.text);
 }
 
 }  // namespace

@@ -6,31 +6,21 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { SITE, launch, serve, waitIdle } from './lib.mjs';
+import { siteAndBrowser, waitIdle } from './lib.mjs';
 
-let server, browser;
-
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser(before, after);
 
 // A page in a browser context of its own (its own stored choice), with the
 // browser's languages `locale`.
 async function open(query, { locale = 'en-US', stored = null } = {}) {
-  const context = await browser.newContext({ locale, viewport: { width: 1000, height: 760 } });
+  const context = await site.browser.newContext({ locale, viewport: { width: 1000, height: 760 } });
   if (stored) {
     await context.addInitScript((v) => window.localStorage.setItem('qm-language', v), stored);
   }
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(server.url + 'index.html' + query);
+  await page.goto(site.server.url + 'index.html' + query);
   await page.waitForFunction(() => Module['qmLanguage'] !== undefined, null, { timeout: 30000 });
   return { page, context, errors };
 }

@@ -13,7 +13,7 @@
       measure and line count the template's comment gives), with the
       language's hyphenation patterns, and writes the program's constant
       tables of texts. A page that does not fit its window, or a menu row,
-      label or prompt longer than its English, is an error (the tests'
+      label or prompt longer than its room (ROOM), is an error (the tests'
       made-up catalogue leaves such entries out instead).
   texts.py web PO OUT.json
       Writes the web page's own texts of one catalogue, by their contexts.
@@ -176,6 +176,14 @@ LANGUAGES = ("de", "fr", "es")
 
 # Debian's hyphenation patterns (hyphen-de, hyphen-fr, hyphen-es).
 HYPHENATION = {"de": "hyph_de_DE.dic", "fr": "hyph_fr_FR.dic", "es": "hyph_es_ES.dic"}
+
+# The letters a text has room for where it is drawn, on every display: the
+# main menu's rows in the Small font (11 pixels a letter on 640-wide screens,
+# 5 on CGA) from x = 15 d, the sub-menu's and the prompts under the pictures
+# in the 8 x 8 font at d times its size from x = 15 d and 10 d, the title's
+# prompt the same, centred at 162 d. Elsewhere (the labels on the pictures)
+# a text has the room of its English.
+ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39}
 
 # A line ending in more blanks than this is not drawn (common/page_writer.h).
 MOST_TRAILING_BLANKS_DRAWN = 34
@@ -382,9 +390,10 @@ def tables(source_dir, out, po_dir=None, leave_out_unfit=False):
                 continue
             if ctx.startswith("web: "):
                 continue  # the web page's own texts go to the page's script
-            if len(text) > len(english) and not leave_out_unfit:
-                fault(faults, where, f"{text!r} is longer than its English {english!r} "
-                                     f"({len(text)} letters, room for {len(english)})")
+            room = ROOM.get(ctx, len(english))
+            if len(text) > room and not leave_out_unfit:
+                fault(faults, where, f"{text!r} is {len(text)} letters long, and its place "
+                                     f"has room for {room}")
             said.append((ctx, english, text))
         said.sort()
         pages.sort()

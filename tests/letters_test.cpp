@@ -200,5 +200,16 @@ TEST(Letters, ReadersGetBrokenAccentedWordsWhole) {
   for (const Case& c : cases) EXPECT_EQ(ScreenText::join_lines(c.lines), c.text);
 }
 
+// The screen's label names the demonstration chosen from a translated menu,
+// whose entry may begin with an accented letter.
+TEST(Letters, TheScreensLabelNamesATranslatedMenuEntry) {
+  ScreenText t;
+  t.trace_line("10 OutTextXY 30 60 \" A.Évolution des ondes\"");
+  t.trace_line("12 OutTextXY 30 90 \" B.Miroir semi-réfléchissant\"");
+  t.take();
+  t.trace_line("20 ReadKey 65");
+  EXPECT_EQ(t.label(), "QUANTAMIRAGE: Évolution des ondes");
+}
+
 }  // namespace
 }  // namespace qm

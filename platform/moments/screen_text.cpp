@@ -40,7 +40,9 @@ bool menu_entry(std::string_view text, char& key, std::string& name) {
   } else {
     return false;
   }
-  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  // A name starts with a letter, an accented one too (a UTF-8 lead byte).
+  const auto first = static_cast<unsigned char>(name.empty() ? '\0' : name[0]);
+  if (name.empty() || !((first & 0x80) != 0 || std::isalpha(first))) return false;
   key = k;
   return true;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apps/cli.h"
+#include "apps/translations.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
@@ -178,6 +179,7 @@ int run(int argc, char** argv) {
   options.trace = trace->stream();
   options.trace_ops = o.trace_ops;
   options.language = o.language;
+  options.texts = qm::CompiledTexts(o.language);
   options.transcript = transcript->stream();
   std::unique_ptr<qm::GifRecorder> recorder;
   std::unique_ptr<qm::GifRecordingBackend> recording;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/cli.h"
+#include "apps/translations.h"
 #include "platform/controls.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/moments/chapters.h"
@@ -135,6 +136,7 @@ int run(int argc, char** argv) {
     qm::RunOptions options;
     options.transcript = transcript->stream();
     options.language = o.language;
+    options.texts = qm::CompiledTexts(o.language);
     qm::Runtime rt(backend, options);
     r = rt.run(qm::QuantaMirage);
   }

@@ -44,6 +44,8 @@ int main() {
     web.on_key_read = [&text] { text.key_read(); };
     qm::RunOptions options;
     options.language = qm::web_page_language();
+    const qm::WebLanguageTexts language_texts(options.language);
+    options.texts = language_texts.texts();
     text.attach(options);
     qm::RunResult r;
     {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Texts (see texts.h): the tables the build lays out from po/LANG.po.
+// Texts (see texts.h): looked up in the run's tables, which the build lays
+// out from po/LANG.po and the front end hands in (platform/language.h).
 #include "common/texts.h"
 
 #include <algorithm>
@@ -12,27 +13,9 @@
 namespace qm {
 namespace {
 
-struct SaidText {
-  std::string_view context, english, text;
-};
-struct PageText {
-  std::string_view english;  // the English page's running text
-  std::span<const std::string_view> lines;
-};
-struct LanguageTexts {
-  std::string_view code;
-  std::span<const SaidText> said;   // sorted by context and English
-  std::span<const PageText> pages;  // sorted by English
-};
-
-#include "language_texts.inc"
-
 const LanguageTexts* Current() {
-  const std::string_view code = RunLanguage();
-  for (const LanguageTexts& l : kLanguageTexts) {
-    if (l.code == code) return &l;
-  }
-  return nullptr;  // English
+  const LanguageTexts* texts = RunTexts();
+  return texts != nullptr && texts->code == RunLanguage() ? texts : nullptr;
 }
 
 }  // namespace

@@ -8,4 +8,6 @@ namespace qm {
 
 std::string_view RunLanguage() { return Runtime::current().options().language; }
 
+const LanguageTexts* RunTexts() { return Runtime::current().options().texts; }
+
 }  // namespace qm

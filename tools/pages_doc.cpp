@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/translations.h"
 #include "beamsplitter/mirror_pages.h"
 #include "game/fight_pages.h"
 #include "shell/pages.h"
@@ -193,7 +194,10 @@ int main(int argc, char** argv) {
   std::ostringstream unused;
   qm::HeadlessBackend backend(qm::KeyScript{}, qm::Adapter::VGA, 0, unused);
   qm::RunOptions options;
-  if (language) options.language = argv[2];
+  if (language) {
+    options.language = argv[2];
+    options.texts = qm::CompiledTexts(options.language);
+  }
   qm::Runtime rt(backend, options);
   int status = 0;
   rt.run([&] { status = Document(); });

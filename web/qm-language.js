@@ -2,9 +2,9 @@
 // The page's language: ?lang= in the address, else the reader's stored
 // choice, else the first of the browser's languages that the program
 // speaks, else English. It is handed to the program (Module['qmLanguage'],
-// platform/web/web_language.cpp), sets the page's lang attribute, and picks
-// the texts of the page around the screen, loaded (lang-LL.json) only for
-// the language chosen. The menu switches language by replaying the current
+// platform/web/web_language.cpp), sets the page's lang attribute, and loads
+// the language's texts (lang-LL.json), only for the language chosen: the
+// page's own, and the program's (Module['qmLanguageTexts']). The menu switches language by replaying the current
 // moment (Module['qmMoment'], the keys read so far) in the new one.
 'use strict';
 
@@ -56,10 +56,16 @@
       else at.el.textContent = texts[context];
     });
   }
-  if (language !== 'en' && window.fetch) {
-    fetch('lang-' + language + '.json').then(function (r) { return r.ok ? r.json() : {}; })
-      .then(apply, function () {});
-  }
+  // The program waits for its texts before it starts (an empty text: the
+  // English in the program).
+  Module['qmLanguageTexts'] = language === 'en' || !window.fetch
+    ? Promise.resolve('')
+    : fetch('lang-' + language + '.json')
+      .then(function (r) { return r.ok ? r.json() : {}; })
+      .then(function (texts) {
+        apply(texts.page || {});
+        return texts.program || '';
+      }, function () { return ''; });
 
   // The menu, with the buttons around the screen.
   var label = document.createElement('label');

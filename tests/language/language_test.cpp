@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/translations.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
 #include "platform/utf8.h"
@@ -51,7 +52,10 @@ Ran RunIn(const std::string& language, const campaign::TourPath& path) {
   options.trace = &trace;
   options.trace_ops = {"OutTextXY"};
   options.transcript = &transcript;
-  if (!language.empty()) options.language = language;
+  if (!language.empty()) {
+    options.language = language;
+    options.texts = CompiledTexts(language);
+  }
   Runtime rt(backend, options);
   Ran r;
   r.result = rt.run(QuantaMirage);

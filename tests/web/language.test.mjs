@@ -12,17 +12,28 @@ const site = siteAndBrowser(before, after);
 
 // A page in a browser context of its own (its own stored choice), with the
 // browser's languages `locale`.
-async function open(query, { locale = 'en-US', stored = null } = {}) {
+async function open(query, { locale = 'en-US', stored = null, texts = null } = {}) {
   const context = await site.browser.newContext({ locale, viewport: { width: 1000, height: 760 } });
   if (stored) {
     await context.addInitScript((v) => window.localStorage.setItem('qm-language', v), stored);
   }
   const page = await context.newPage();
   const errors = [];
+  const fetched = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('request', (r) => {
+    const m = /lang-(\w+)\.json$/.exec(r.url());
+    if (m) fetched.push(m[1]);
+  });
+  // A language's file in place of the built one (whose catalogue may not
+  // be translated yet).
+  if (texts) {
+    await page.route(/lang-\w+\.json$/, (route) =>
+      route.fulfill({ contentType: 'application/json', body: JSON.stringify(texts) }));
+  }
   await page.goto(site.server.url + 'index.html' + query);
   await page.waitForFunction(() => Module['qmLanguage'] !== undefined, null, { timeout: 30000 });
-  return { page, context, errors };
+  return { page, context, errors, fetched };
 }
 
 const language = (page) => page.evaluate(() => [Module['qmLanguage'], document.documentElement.lang]);
@@ -38,12 +49,30 @@ describe('choosing the language', () => {
   ];
   for (const c of cases) {
     test(c.name, async () => {
-      const { page, context, errors } = await open(c.query, c);
+      const { page, context, errors, fetched } = await open(c.query, c);
       assert.deepEqual(await language(page), [c.want, c.want]);
+      await waitIdle(page, 0, 60000);
+      // Only the chosen language's texts are loaded, and none for English.
+      assert.deepEqual(fetched, c.want === 'en' ? [] : [c.want]);
       assert.deepEqual(errors, []);
       await context.close();
     });
   }
+
+  test("the program and the page show the loaded language's texts", async () => {
+    const S = '\x1f', R = '\x1e';
+    const texts = {
+      page: { 'web: button 32': 'Leertaste', 'web: canvas screen (label)': 'Der Bildschirm des Programms' },
+      program: ['S', 'Title screen', 'PRESS ENTER TO CONTINUE,Q)UIT', 'WEITER MIT ENTER, Q) ENDE'].join(S) + R,
+    };
+    const { page, context, errors } = await open('?lang=de', { texts });
+    await waitIdle(page, 0, 60000);
+    assert.equal(await page.textContent('button[data-key="32"]'), 'Leertaste');
+    await page.waitForFunction(() => document.getElementById('page-text').textContent.includes('WEITER MIT ENTER'),
+      null, { timeout: 30000 });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 
   test('the menu replays the current moment in the new language and keeps the choice', async () => {
     const { page, context, errors } = await open('');

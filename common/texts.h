@@ -3,8 +3,9 @@
 // (platform/language.h). The English stays in the code where each text is
 // shown: the pages in their page tables, every other text at its call as
 // Said("context", "English"); the catalogue po/quantamirage.pot is
-// extracted from them, and the build lays the translations out into
-// constant tables (tools/texts.py tables), so nothing is read at run time.
+// extracted from them, and the build lays the translations out into tables
+// (tools/texts.py) that the front end hands to the run (RunTexts()): the
+// program itself reads no file.
 #pragma once
 
 #include <optional>

@@ -10,7 +10,7 @@ BUILD_WERROR ?= build-werror
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all pages run install deb test-deb test check test-sanitize build build-sanitize build-werror bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
+.PHONY: all pages pot run install deb test-deb test check test-sanitize build build-sanitize build-werror bench soak fuzz quit-anywhere deps deps-test clean web serve test-web golden
 
 all: build
 
@@ -34,9 +34,17 @@ build-werror: deps
 golden: build
 	$(BUILD)/qm_golden --write tests/golden/hashes.txt
 
-# docs/pages.md, every page text in order, from the page data.
+# po/quantamirage.pot, the English texts for translation, from the code; and
+# each po/LANG.po merged with it (changed English turns fuzzy there).
+pot: build
+	$(BUILD)/qm_pages --catalogue > $(BUILD)/pages.catalogue
+	/usr/bin/python3 tools/texts.py update $(BUILD)/pages.catalogue .
+
+# docs/pages.md, every page text in order, from the page data; and
+# docs/pages.LANG.md, the same in each language.
 pages: build
 	$(BUILD)/qm_pages > docs/pages.md
+	for l in de fr es; do $(BUILD)/qm_pages --language $$l > docs/pages.$$l.md || exit 1; done
 
 run: build
 	$(BUILD)/quantamirage $(ARGS)
@@ -141,4 +149,4 @@ test-web: build web
 	@command -v chromium >/dev/null || { echo "make test-web needs chromium (Debian: apt-get install chromium)" >&2; exit 1; }
 	@[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
 	cd tests/web && QM_WEB_SITE=$(abspath $(BUILD_WEB))/site QM_REPLAY=$(abspath $(BUILD))/qm-replay \
-	  node --test --test-concurrency=1 page.test.mjs offline.test.mjs moments.test.mjs messages.test.mjs
+	  node --test --test-concurrency=1 page.test.mjs offline.test.mjs moments.test.mjs messages.test.mjs language.test.mjs

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -69,6 +70,34 @@ inline std::string chapter_keys(const std::string& name) {
   const Chapter* c = find_chapter(kChapters, name);
   if (!c) throw UsageError{"unknown chapter " + quoted(name) + " ('--chapter list' names them)"};
   return std::string(c->keys);
+}
+
+// The languages of the program's texts.
+inline constexpr const char* kLanguages[] = {"en", "de", "fr", "es"};
+
+inline std::string parse_language(const std::string& s) {
+  for (const char* l : kLanguages) {
+    if (s == l) return s;
+  }
+  throw UsageError{"unknown language " + quoted(s) + " (de, fr, es or en)"};
+}
+
+// The language the environment asks for, as the C library picks the
+// messages' locale: the first of LC_ALL, LC_MESSAGES and LANG that is set
+// and not empty ("de_DE.UTF-8" asks for "de"); English where that names
+// no language of ours (C, POSIX, it_IT, ...).
+inline std::string language_from_environment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v == nullptr || *v == '\0') continue;
+    const std::string value(v);
+    const std::string code = value.substr(0, value.find_first_of("_.@"));
+    for (const char* l : kLanguages) {
+      if (code == l) return code;
+    }
+    return "en";
+  }
+  return "en";
 }
 
 // Walks the arguments; "--name=value" and "--name value" both give a value.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "apps/cli.h"
+#include "apps/translations.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
@@ -38,6 +39,8 @@ constexpr const char* kUsage =
     "usage: qm-replay [options]\n"
     "Runs the program with a scripted keyboard and a virtual clock.\n"
     "  --adapter vga|ega|cga|herc|none  adapter that detection finds (default vga)\n"
+    "  --language de|fr|es|en  language of the texts (default: from LC_ALL,\n"
+    "                       LC_MESSAGES or LANG; English where none names one)\n"
     "  --keys TEXT          key script\n"
     "  --keys-file FILE     key script from a file (line breaks are ignored)\n"
     "  --chapter NAME       the key script of a named moment ('--chapter list' names them)\n"
@@ -73,6 +76,7 @@ constexpr const char* kTraceOps[] = {
 
 struct Options {
   qm::Adapter adapter = qm::Adapter::VGA;
+  std::string language = language_from_environment();
   ScriptSource keys;
   std::optional<std::string> trace, png, transcript, gif;
   std::set<std::string> trace_ops;
@@ -122,6 +126,8 @@ Options parse_args(int argc, char** argv) {
       throw Answered{};
     } else if (arg == "--adapter") {
       o.adapter = parse_adapter(a.value());
+    } else if (arg == "--language") {
+      o.language = parse_language(a.value());
     } else if (arg == "--keys") {
       o.keys.set_text(a.value());
     } else if (arg == "--keys-file") {
@@ -180,6 +186,8 @@ int run(int argc, char** argv) {
   qm::RunOptions options;
   options.trace = trace->stream();
   options.trace_ops = o.trace_ops;
+  options.language = o.language;
+  options.texts = qm::CompiledTexts(o.language);
   options.transcript = transcript->stream();
   std::unique_ptr<qm::GifRecorder> recorder;
   std::unique_ptr<qm::GifRecordingBackend> recording;

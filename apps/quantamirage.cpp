@@ -16,6 +16,7 @@
 
 #include "apps/cli.h"
 #include "apps/live_content.h"
+#include "apps/translations.h"
 #include "platform/controls.h"
 #include "platform/desktop/desktop_device.h"
 #include "platform/live/live_backend.h"
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "usage: quantamirage [options]\n"
     "Runs the program in a window with sound.\n"
     "  --adapter vga|ega|cga|herc|none  adapter that detection finds (default vga)\n"
+    "  --language de|fr|es|en  language of the texts (default: from LC_ALL,\n"
+    "                       LC_MESSAGES or LANG; English where none names one)\n"
     "  --fullscreen         start full screen (F11 or Alt+Enter toggles)\n"
     "  --scale N            window of 640N x 480N pixels (default: the largest that fits)\n"
     "  --mute               no sound (F9 turns it on and off)\n"
@@ -50,6 +53,7 @@ struct Options {
   qm::LiveOptions live;
   ScriptSource keys;
   std::optional<std::string> transcript;
+  std::string language = language_from_environment();
 };
 
 int parse_scale(const std::string& s) {
@@ -74,6 +78,8 @@ Options parse_args(int argc, char** argv) {
       throw Answered{};
     } else if (arg == "--adapter") {
       o.live.adapter = parse_adapter(a.value());
+    } else if (arg == "--language") {
+      o.language = parse_language(a.value());
     } else if (arg == "--fullscreen") {
       a.no_value();
       o.desktop.fullscreen = true;
@@ -131,6 +137,8 @@ int run(int argc, char** argv) {
     qm::LiveBackend backend(*device, std::move(o.live));
     qm::RunOptions options;
     options.transcript = transcript->stream();
+    options.language = o.language;
+    options.texts = qm::CompiledTexts(o.language);
     qm::Runtime rt(backend, options);
     r = rt.run(qm::QuantaMirage);
     adapter = backend.adapter();

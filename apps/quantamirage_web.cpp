@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quantamirage in a web page: the adapter comes from the page's address
 // (?adapter=vga|ega|cga, also herc|none; vga when absent; any other is an
-// error on the page), the program runs until it ends, and the page is told
+// error on the page), the language from the page's choice
+// (web/qm-language.js), the program runs until it ends, and the page is told
 // how it ended.
 #include <exception>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/runtime.h"
 #include "platform/startup_words.h"
 #include "platform/web/web_device.h"
+#include "platform/web/web_language.h"
 #include "platform/web/web_moments.h"
 #include "shell/guide.h"
 #include "shell/program.h"
@@ -75,6 +77,9 @@ int main() {
     qm::WebPageText text;
     web.on_key_read = [&text] { text.key_read(); };
     qm::RunOptions options;
+    options.language = qm::web_page_language();
+    const qm::WebLanguageTexts language_texts(options.language);
+    options.texts = language_texts.texts();
     text.attach(options);
     qm::RunResult r;
     {

@@ -8,6 +8,7 @@
 
 #include "beamsplitter/mirror_stage.h"
 #include "common/screen.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -63,15 +64,16 @@ void image(Apparatus& apparatus, PhotonPictures& pictures) {
   Line(X(587), 67, X(592), 65);
   Line(X(587), 67, X(592), 69);
   SetTextStyle(SmallFont, VertDir, 5);
-  OutTextXY(X(620), 40, "INCOMING PHOTON");
+  OutTextXY(X(620), 40, Said("label: the half-silvered mirror apparatus", "INCOMING PHOTON"));
   SetTextStyle(SmallFont, HorizDir, 4);
-  OutTextXY(X(415), 115, "REFLECTED LIGHT WAVE");
-  OutTextXY(X(460), 35, "DIRECT LIGHT WAVE");
+  OutTextXY(X(415), 115, Said("label: the half-silvered mirror apparatus", "REFLECTED LIGHT WAVE"));
+  OutTextXY(X(460), 35, Said("label: the half-silvered mirror apparatus", "DIRECT LIGHT WAVE"));
   Line(X(609), 20, X(609), 40);
   Line(X(609), 40, X(606), 35);
   Line(X(609), 40, X(612), 35);
   // At 520 the label would run past the right edge: it ends there instead.
-  constexpr std::string_view kMirrorLabel = "HALF-SILVERED MIRROR";
+  const std::string_view kMirrorLabel =
+      Said("label: the half-silvered mirror apparatus", "HALF-SILVERED MIRROR");
   OutTextXY(std::min(X(520), GetMaxX() - TextWidth(kMirrorLabel)), 5, kMirrorLabel);
 
   // Each perfect mirror: a yellow bar of which one triangle is painted over
@@ -82,7 +84,7 @@ void image(Apparatus& apparatus, PhotonPictures& pictures) {
   SetWriteMode(CopyPut);
   for (int x = X(285); x <= X(375); ++x) Line(x, Y(102), X(375), Y(32));
   SetColor(Yellow);
-  OutTextXY(285, 5, "PERFECT MIRROR");
+  OutTextXY(285, 5, Said("label: the half-silvered mirror apparatus", "PERFECT MIRROR"));
 
   SetColor(Yellow);
   SetFillStyle(SolidFill, Yellow);
@@ -91,11 +93,11 @@ void image(Apparatus& apparatus, PhotonPictures& pictures) {
   SetWriteMode(CopyPut);
   for (int x = X(624); x >= X(534); --x) Line(x, Y(271), X(534), Y(345));
   SetColor(Yellow);
-  OutTextXY(X(534), 352, "PERFECT MIRROR");
+  OutTextXY(X(534), 352, Said("label: the half-silvered mirror apparatus", "PERFECT MIRROR"));
 
   SetColor(Yellow);
   mirror::DrawPlate(mirror::PlateAngle(), sc);
-  OutTextXY(X(285), 360, "PHOTO PLATE");
+  OutTextXY(X(285), 360, Said("label: the half-silvered mirror apparatus", "PHOTO PLATE"));
 }
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -142,9 +143,9 @@ void MirrorDemo::InstallCell() {
   mirror::DrawPlate(mirror::PlateAngle(), sc_);
   Rectangle(419 * xi, 285 * yi, 459 * xi, 325 * yi);
   SetTextStyle(SmallFont, HorizDir, 4);
-  OutTextXY(411, 332, "POCKELS CELL");
+  OutTextXY(411, 332, Said("label: the delayed-choice demonstration", "POCKELS CELL"));
   Rectangle(424 * xi, 200 * yi, 454 * xi, 230 * yi);
-  OutTextXY(413, 180, "DETECTOR");
+  OutTextXY(413, 180, Said("label: the delayed-choice demonstration", "DETECTOR"));
   Cleartext();
 }
 

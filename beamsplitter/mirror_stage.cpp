@@ -8,6 +8,7 @@
 #include "platform/crt.h"
 #include "common/screen.h"
 #include "common/page_keys.h"
+#include "common/texts.h"
 
 namespace qm::mirror {
 
@@ -27,7 +28,7 @@ void ShowPage(PageWindows& windows, STRARRAYTYPE& S, const Page& page, const Sca
   const std::string blanks(static_cast<std::size_t>(page.fill), ' ');
   for (int m = 1; m <= 20; ++m) S[m] = blanks;
   int m = 1;
-  for (std::string_view line : page.lines) S[m++] = line;
+  for (std::string_view line : TranslatedPage(page.lines).value_or(page.lines)) S[m++] = line;
 
   WindowEdges& w = windows.demo;
   windows.wind = false;

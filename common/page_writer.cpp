@@ -21,7 +21,7 @@ namespace {
 // Blanks at the end of the line's first `slength` positions.
 int trailing_blanks(const STR56& line, int slength) {
   int t = 0;
-  while (t < slength && line.at(slength - t) == ' ') ++t;
+  while (t < slength && line.at(slength - t) == " ") ++t;
   return t;
 }
 
@@ -33,12 +33,12 @@ struct Grid {
 
 Grid Measure(const STRARRAYTYPE& S, unsigned fontB) {
   const STR56& first = S[1];
-  const char f = first.at(1);
-  const int charwide = (fontB == 2 && f == 'i')
-                           ? TextWidth("i") + TextWidth("i") / 5
-                           : TextWidth(std::string(1, UpCase(f)));
-  return {first.length(), TextWidth(first.str()), charwide, TextHeight(first.str()),
-          std::string(1, f)};
+  const std::string f(first.at(1));
+  // UpCase, as the period library's, knows only the ASCII letters.
+  const std::string upper = f.size() == 1 ? std::string(1, UpCase(f[0])) : f;
+  const int charwide = (fontB == 2 && f == "i") ? TextWidth("i") + TextWidth("i") / 5
+                                                : TextWidth(upper);
+  return {first.length(), TextWidth(first.str()), charwide, TextHeight(first.str()), f};
 }
 
 int CellY(const Grid& g, int ydim, int m) { return ydim + (m - 1) * g.h + g.h / 2; }
@@ -66,7 +66,7 @@ void SetApart(const STRARRAYTYPE& S, int xdim, int ydim, int m, int from, unsign
   ClearViewPort();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   for (int i = from; i <= g.slength; ++i)
-    OutTextXY(CellX(g, xdim, S[m], i) + g.charwide / 2, y, std::string(1, S[m].at(i)));
+    OutTextXY(CellX(g, xdim, S[m], i) + g.charwide / 2, y, S[m].at(i));
 }
 
 void MoveUp(const STRARRAYTYPE& S, int xdim, int ydim, int m, int i, int to, unsigned fontB) {
@@ -76,7 +76,7 @@ void MoveUp(const STRARRAYTYPE& S, int xdim, int ydim, int m, int i, int to, uns
   SetViewPort(x, y, x + g.charwide - 1, y + g.h - 1, true);
   ClearViewPort();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  OutTextXY(CellX(g, xdim, S[m - 1], to), CellY(g, ydim, m - 1), std::string(1, S[m].at(i)));
+  OutTextXY(CellX(g, xdim, S[m - 1], to), CellY(g, ydim, m - 1), S[m].at(i));
 }
 
 void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int& locy, bool WIND,
@@ -121,8 +121,8 @@ void graphwindwrite(const STRARRAYTYPE& S, int& xdim, int& ydim, int& locx, int&
     }
     std::string drawn;
     for (int i = 1; i <= slength; ++i) {
-      const char c = line.at(i);
-      OutTextXY(CellX(g, xdim, line, i), y, std::string(1, c));
+      const std::string_view c = line.at(i);
+      OutTextXY(CellX(g, xdim, line, i), y, c);
       drawn += c;
     }
     TranscriptLine(drawn);

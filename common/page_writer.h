@@ -6,24 +6,29 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace qm {
 
-// A string of at most 56 characters; longer assignments are cut to 56.
+// A string of at most 56 characters (letters of UTF-8 text, not bytes);
+// longer assignments are cut to 56.
 class STR56 {
  public:
   static constexpr int kMax = 56;
   STR56() = default;
-  STR56(std::string_view s) : s_(s.substr(0, kMax)) {}  // NOLINT: used like a Pascal string
+  STR56(std::string_view s) : s_(s.substr(0, utf8::Offset(s, kMax))), n_(utf8::Length(s_)) {}  // NOLINT: used like a Pascal string
   STR56(const char* s) : STR56(std::string_view(s)) {}  // NOLINT
   STR56(const std::string& s) : STR56(std::string_view(s)) {}  // NOLINT
-  int length() const { return static_cast<int>(s_.size()); }
-  // Character i (1-based); positions beyond the length read as blanks.
-  char at(int i) const { return (i >= 1 && i <= length()) ? s_[static_cast<std::size_t>(i - 1)] : ' '; }
+  int length() const { return n_; }
+  // Character i (1-based), as its UTF-8 bytes; positions beyond the length
+  // read as blanks.
+  std::string_view at(int i) const { return (i >= 1 && i <= n_) ? utf8::Letter(s_, i - 1) : " "; }
   const std::string& str() const { return s_; }
-  bool operator==(const STR56&) const = default;
+  bool operator==(const STR56& o) const { return s_ == o.s_; }
 
  private:
   std::string s_;
+  int n_ = 0;
 };
 
 // The text page: lines 1 to 25.

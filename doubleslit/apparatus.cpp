@@ -10,6 +10,7 @@
 #include "doubleslit/wave_pages.h"
 #include "common/screen.h"
 #include "common/page_writer.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -60,9 +61,9 @@ void laser(PhotonPaths& paths, Apparatus& apparatus) {
   // Below the gun, unless the page window starts there (the 350-line
   // screen): then above it.
   int labely = locphoty + Round(my() * 15);
-  if (labely + TextHeight("LASER GUN") >= WavePageTop() - d)
-    labely = locphoty - h - Round(my() * 3) - TextHeight("LASER GUN");
-  OutTextXY(gunx - Round(mx() * 16), labely, "LASER GUN");
+  if (labely + TextHeight(Said("label: the laser", "LASER GUN")) >= WavePageTop() - d)
+    labely = locphoty - h - Round(my() * 3) - TextHeight(Said("label: the laser", "LASER GUN"));
+  OutTextXY(gunx - Round(mx() * 16), labely, Said("label: the laser", "LASER GUN"));
 }
 
 void Drawholes(int x1line, int yloc1) {

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "common/screen.h"
+#include "common/texts.h"
 #include "platform/crt.h"
 
 namespace qm {
@@ -43,8 +44,8 @@ void PhotonCounter::makecounter(int x1line, int laserlength, int speed0, int loc
   size = ImageSize(x0, top, x1, bottom);
   counterpnt = ImageBlock{};
   GetImage(x0, top, x1, bottom, counterpnt);
-  OutTextXY(x0, locphoty + R(15), " PHOTO ");
-  OutTextXY(x0, locphoty + R(27), "COUNTER");
+  OutTextXY(x0, locphoty + R(15), Said("label: the photon counter", " PHOTO "));
+  OutTextXY(x0, locphoty + R(27), Said("label: the photon counter", "COUNTER"));
 }
 
 void PhotonCounter::CountPoint(int k, int& x, int& y) const {
@@ -70,8 +71,8 @@ void PhotonCounter::Movethecounter(int movenumber) {
     PutImage(x0, locphoty - R(5), counterpnt, XORPut);
     PutImage(x0, Row(movenumber - 1), counterpnt, XORPut);
     SetColor(Black);
-    OutTextXY(x0, locphoty + R(15), " PHOTO ");
-    OutTextXY(x0, locphoty + R(27), "COUNTER");
+    OutTextXY(x0, locphoty + R(15), Said("label: the photon counter", " PHOTO "));
+    OutTextXY(x0, locphoty + R(27), Said("label: the photon counter", "COUNTER"));
   }
   SetColor(WaveColour());
   if (!wasfirst) {

@@ -17,6 +17,7 @@
 #include "common/page_writer.h"
 #include "common/page_keys.h"
 #include "doubleslit/wave_pages.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -178,9 +179,9 @@ bool MysteryDemo::EndOfPass2() {
   const double x0 = paths_.speed1 + paths_.speed4 * 62 + d;
   Line(R(x0 + 25 * d), R(100 * maxy), R(x0 + 25 * d), R(80 * maxy));
   OutTextXY(R(x0 + 21 * d), R(78 * maxy), "^");
-  OutTextXY(R(x0 - 35 * d), R(100 * maxy), "cancels");
-  OutTextXY(R(x0 - 35 * d), R(110 * maxy), "  here ");
-  OutTextXY(R(x0 - 35 * d), R(120 * maxy), "  only ");
+  OutTextXY(R(x0 - 35 * d), R(100 * maxy), Said("label: the mystery", "cancels"));
+  OutTextXY(R(x0 - 35 * d), R(110 * maxy), Said("label: the mystery", "  here "));
+  OutTextXY(R(x0 - 35 * d), R(120 * maxy), Said("label: the mystery", "  only "));
 
   wavetext(windows_, 20);
   if (!WaitFor("\rQ")) return false;
@@ -213,11 +214,11 @@ bool MysteryDemo::LongPhoton() {
   SetColor(Yellow);
   OutTextXY(R(x0 + 25 * d), R(80 * maxy), "^");
   SetColor(side);
-  OutTextXY(R(x0 - 35 * d), R(120 * maxy), " out of  ");
+  OutTextXY(R(x0 - 35 * d), R(120 * maxy), Said("label: the mystery", " out of  "));
   SetColor(Yellow);
-  OutTextXY(R(x0 - 35 * d), R(130 * maxy), "  phase    ");
+  OutTextXY(R(x0 - 35 * d), R(130 * maxy), Said("label: the mystery", "  phase    "));
   SetColor(side);
-  OutTextXY(R(x0 - 43 * d), R(110 * maxy), "  photon");
+  OutTextXY(R(x0 - 43 * d), R(110 * maxy), Said("label: the mystery", "  photon"));
 
   wavetext(windows_, 225);
   if (!WaitKeys("\rQ")) return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <span>
 #include <string_view>
 
 #include "platform/graph.h"
@@ -13,6 +14,7 @@
 #include "common/page_writer.h"
 #include "common/page_keys.h"
 #include "doubleslit/wave_page_texts.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -85,7 +87,11 @@ void wavetext(PageWindows& windows, int textno) {
 
   STRARRAYTYPE S;
   for (int m = 1; m <= STRARRAYTYPE::kLines; ++m) S[m] = kEmptyLine;
-  for (int m = 1; m <= 12; ++m) S[m] = page->lines[static_cast<std::size_t>(m - 1)];
+  // The page in the run's language, laid out at build time to the English
+  // page's lines and measure.
+  const auto translated = TranslatedPage(page->lines);
+  const std::span<const std::string_view> lines = translated.value_or(page->lines);
+  for (int m = 1; m <= 12; ++m) S[m] = lines[static_cast<std::size_t>(m - 1)];
 
   if (DisplayClass() == 2) {
     SetTextStyle(DefaultFont, HorizDir, 2);
@@ -99,10 +105,12 @@ void wavetext(PageWindows& windows, int textno) {
   windows.final = true;
   windows.wind = true;
   screenwrap(S, w, windows);
-  MendLastLine(S, windows, page->lines[11]);
+  if (!translated) MendLastLine(S, windows, page->lines[11]);
 
   FullScreen();
-  OutTextXY(10 * DisplayClass(), Round(GetMaxY() * 190 / double{kRasterMaxY}), page->prompt);
+  const std::string_view prompt = page->prompt.substr(0, page->prompt.find_last_not_of(' ') + 1);
+  OutTextXY(10 * DisplayClass(), Round(GetMaxY() * 190 / double{kRasterMaxY}),
+            Translated("prompt", prompt).value_or(page->prompt));
 }
 
 }  // namespace qm

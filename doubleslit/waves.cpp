@@ -12,6 +12,7 @@
 #include "doubleslit/wave_curves.h"
 #include "doubleslit/two_hole_geometry.h"
 #include "doubleslit/wave_pages.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -292,10 +293,10 @@ bool WaveDemo::PassEnd() {
 // so its keys hold here: R repeats the run, Q quits. False on Q.
 bool WaveDemo::ClosingLabels() {
   const int x0 = pc_.phcntst + speed0_;
-  const int words = PlateX(x1line_) - TextWidth("SECOND ");
-  OutTextXY(words, locphoty_ - R(5), "COUNTS ");
-  OutTextXY(words, locphoty_ + R(5), " PER  ");
-  OutTextXY(words, locphoty_ + R(15), "SECOND ");
+  const int words = PlateX(x1line_) - TextWidth(Said("label: the count plot", "SECOND "));
+  OutTextXY(words, locphoty_ - R(5), Said("label: the count plot", "COUNTS "));
+  OutTextXY(words, locphoty_ + R(5), Said("label: the count plot", " PER  "));
+  OutTextXY(words, locphoty_ + R(15), Said("label: the count plot", "SECOND "));
   Line(x0, locphoty_ - R(12), x0 + Round(mx() * 35), locphoty_ - R(12));
   OutTextXY(x0 + Round(mx() * 33), locphoty_ - R(15), ">");
   godown_ = false;

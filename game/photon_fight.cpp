@@ -9,6 +9,7 @@
 #include "platform/crt.h"
 #include "common/screen.h"
 #include "common/page_keys.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -150,10 +151,10 @@ void PhotonFight::DrawStartDetectors() {
   SetTextStyle(SmallFont, HorizDir, 4);
   SetLineStyle(SolidLn, 0, NormWidth);
   UserDetector(kUserHome);
-  OutTextXY(370 * sc_.maxxi, 255 * sc_.maxyi, "YOUR DETECTOR");
+  OutTextXY(370 * sc_.maxxi, 255 * sc_.maxyi, Said("label: the fight for the photon", "YOUR DETECTOR"));
   ProgramDetector(0);
-  OutTextXY(380 * sc_.maxxi, 330 * sc_.maxyi, "PROGRAM ");
-  OutTextXY(380 * sc_.maxxi, 350 * sc_.maxyi, "DETECTOR ");
+  OutTextXY(380 * sc_.maxxi, 330 * sc_.maxyi, Said("label: the fight for the photon", "PROGRAM "));
+  OutTextXY(380 * sc_.maxxi, 350 * sc_.maxyi, Said("label: the fight for the photon", "DETECTOR "));
 }
 
 void PhotonFight::Run() {

@@ -19,6 +19,8 @@
 
 namespace qm {
 
+struct LanguageTexts;
+
 // Thrown by Halt(); caught by Runtime::run.
 struct ProgramExit {
   int code;
@@ -33,6 +35,10 @@ struct RunOptions {
   // time limit (ops() tells which). 0: no limit. Catches endless loops that
   // cost no virtual time.
   std::int64_t max_ops = 0;
+  // The language of the program's texts and those texts (nullptr: the
+  // English in the code), as the front end chose them (platform/language.h).
+  std::string language = "en";
+  const LanguageTexts* texts = nullptr;
 };
 
 struct RunResult {

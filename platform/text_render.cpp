@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/fonts/fonts.h"
+#include "platform/utf8.h"
 
 namespace qm {
 namespace {
@@ -99,20 +101,31 @@ struct Placement {
   int py(int u, int v) const { return vertical ? y + (w - 1 - du) - u : y - dv + v; }
 };
 
+// The rows of a code point's 8 x 8 glyph; false for a blank cell.
+bool bitmap_rows(char32_t code, std::uint8_t rows[8]) {
+  if (code > fonts::kFirstChar && code <= fonts::kLastChar) {
+    std::copy_n(fonts::kBitmap8x8.rows[code - fonts::kFirstChar], 8, rows);
+    return true;
+  }
+  const fonts::Letter* l = fonts::FindLetter(code);
+  if (l == nullptr) return false;
+  fonts::Bitmap8x8Rows(*l, rows);
+  return true;
+}
+
 long draw_bitmap(Surface& s, const Placement& at, std::string_view text, int n,
                  std::uint8_t color, const Rect& clip) {
   long written = 0;
   int pen = 0;
-  for (const char c : text) {
-    const int code = static_cast<unsigned char>(c);
-    if (code > fonts::kFirstChar && code <= fonts::kLastChar) {
-      const std::uint8_t* rows = fonts::kBitmap8x8.rows[code - fonts::kFirstChar];
+  for (std::size_t i = 0; i < text.size();) {
+    std::uint8_t rows[8];
+    if (bitmap_rows(utf8::Next(text, i), rows)) {
       for (int r = 0; r < 8; ++r) {
         for (int col = 0; col < 8; ++col) {
           if (!(rows[r] & (0x80 >> col))) continue;
-          for (int i = 0; i < n; ++i) {
+          for (int i2 = 0; i2 < n; ++i2) {
             for (int j = 0; j < n; ++j) {
-              const int u = pen + col * n + i, v = r * n + j;
+              const int u = pen + col * n + i2, v = r * n + j;
               written += s.plot(at.px(u, v), at.py(u, v), color, CopyPut, clip);
             }
           }
@@ -124,15 +137,174 @@ long draw_bitmap(Surface& s, const Placement& at, std::string_view text, int n,
   return written;
 }
 
+// A stroked glyph in font units: its points as in the font tables (a pen-up
+// pair between strokes) and its advance.
+struct Outline {
+  std::vector<std::int8_t> points;
+  int advance = 0;
+};
+
+void append_glyph(const StrokeFont& f, int glyph, int dx, Outline& o) {
+  if (!o.points.empty()) o.points.insert(o.points.end(), {fonts::kPenUp, fonts::kPenUp});
+  for (std::uint16_t k = f.start[glyph]; k < f.start[glyph + 1]; ++k) {
+    const std::int8_t x = f.points[2 * k], y = f.points[2 * k + 1];
+    o.points.push_back(x == fonts::kPenUp ? x : static_cast<std::int8_t>(x + dx));
+    o.points.push_back(y);
+  }
+}
+
+// A stroke of unit points appended to o; `heavy` fonts (Triplex, Gothic)
+// draw it twice, a unit apart, as their own strokes are drawn.
+void append_stroke(Outline& o, std::initializer_list<std::pair<int, int>> pts, bool heavy) {
+  for (int pass = 0; pass < (heavy ? 2 : 1); ++pass) {
+    if (!o.points.empty()) o.points.insert(o.points.end(), {fonts::kPenUp, fonts::kPenUp});
+    for (auto [x, y] : pts) {
+      o.points.push_back(static_cast<std::int8_t>(x + pass));
+      o.points.push_back(static_cast<std::int8_t>(y));
+    }
+  }
+}
+
+struct Ink {
+  int left = 127, right = -127, top = 127, bottom = -127;
+};
+Ink ink(const Outline& o) {
+  Ink k;
+  for (std::size_t i = 0; i + 1 < o.points.size(); i += 2) {
+    if (o.points[i] == fonts::kPenUp) continue;
+    k.left = std::min<int>(k.left, o.points[i]);
+    k.right = std::max<int>(k.right, o.points[i]);
+    k.top = std::min<int>(k.top, o.points[i + 1]);
+    k.bottom = std::max<int>(k.bottom, o.points[i + 1]);
+  }
+  return k;
+}
+
+// Leaves out the strokes that lie wholly above the x-height: the dot of i.
+void drop_dot(Outline& o) {
+  std::vector<std::int8_t> kept;
+  for (std::size_t i = 0; i < o.points.size();) {
+    std::size_t end = i;
+    bool high = true;
+    while (end < o.points.size() && o.points[end] != fonts::kPenUp) {
+      high = high && o.points[end + 1] < -6;
+      end += 2;
+    }
+    if (!high) {
+      if (!kept.empty()) kept.insert(kept.end(), {fonts::kPenUp, fonts::kPenUp});
+      kept.insert(kept.end(), o.points.begin() + static_cast<std::ptrdiff_t>(i),
+                  o.points.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    i = end + 2;
+  }
+  o.points = std::move(kept);
+}
+
+int glyph_of(char c) { return static_cast<unsigned char>(c) - fonts::kFirstChar; }
+
+// The outline of a letter beyond ASCII, built from its base glyph.
+void letter_outline(const StrokeFont& f, const fonts::Letter& l, bool heavy, Outline& o) {
+  const int base = glyph_of(l.base);
+  o.advance = f.advance[base];
+  if (l.accent == fonts::Accent::Own) {
+    Outline b;
+    append_glyph(f, base, 0, b);
+    const Ink k = ink(b);
+    const int w = k.right - k.left;
+    const auto X = [&](int x10) { return k.left + (x10 * w + 5) / 10; };
+    if (l.code == U'œ' || l.code == U'Œ') {
+      const int second = glyph_of(l.code == U'œ' ? 'e' : 'E');
+      Outline e;
+      append_glyph(f, second, 0, e);
+      const int dx = k.right - ink(e).left;
+      append_glyph(f, base, 0, o);
+      append_glyph(f, second, dx, o);
+      o.advance = dx + f.advance[second];
+    } else if (l.code == U'ß') {
+      append_stroke(o, {{X(0), 9}, {X(0), -7}, {X(1), -10}, {X(3), -12}, {X(6), -12}, {X(8), -10},
+                        {X(8), -7}, {X(5), -4}, {X(8), -3}, {X(10), 0}, {X(10), 5}, {X(8), 8},
+                        {X(5), 9}, {X(3), 8}},
+                    heavy);
+    } else {  // ẞ
+      append_stroke(o, {{X(0), 9}, {X(0), -12}, {X(9), -12}, {X(4), -3}, {X(7), -3}, {X(10), 0},
+                        {X(10), 5}, {X(8), 8}, {X(5), 9}, {X(3), 8}},
+                    heavy);
+    }
+    return;
+  }
+  append_glyph(f, base, 0, o);
+  if (l.base == 'i') drop_dot(o);
+  const Ink k = ink(o);
+  const int cx = (k.left + k.right) / 2;
+  const bool cap = l.base >= 'A' && l.base <= 'Z';
+  // Over a small letter the accent stands 2 to 6 units above it; over a
+  // capital, in the leading above the cap line.
+  const int bottom = k.top - 2, top = cap ? k.top - 5 : k.top - 6;
+  switch (l.accent) {
+    case fonts::Accent::Acute: append_stroke(o, {{cx - 2, bottom}, {cx + 2, top}}, heavy); break;
+    case fonts::Accent::Grave: append_stroke(o, {{cx - 2, top}, {cx + 2, bottom}}, heavy); break;
+    case fonts::Accent::Circumflex:
+      append_stroke(o, {{cx - 3, bottom}, {cx, top}, {cx + 3, bottom}}, heavy);
+      break;
+    case fonts::Accent::Diaeresis:
+      append_stroke(o, {{cx - 3, top + 1}, {cx - 3, bottom}}, heavy);
+      append_stroke(o, {{cx + 3, top + 1}, {cx + 3, bottom}}, heavy);
+      break;
+    case fonts::Accent::Tilde:
+      append_stroke(o, {{cx - 4, bottom}, {cx - 2, top}, {cx + 2, bottom}, {cx + 4, top}}, heavy);
+      break;
+    case fonts::Accent::Cedilla:
+      // Within 5 units of the baseline, above the cell's last rows.
+      append_stroke(o, {{cx, k.bottom}, {cx, k.bottom + 2}, {cx + 3, k.bottom + 3},
+                        {cx + 2, k.bottom + 5}, {cx - 2, k.bottom + 5}},
+                    heavy);
+      break;
+    case fonts::Accent::Turned: {  // half a turn about the middle of the capitals' height
+      for (std::size_t i = 0; i + 1 < o.points.size(); i += 2) {
+        if (o.points[i] == fonts::kPenUp) continue;
+        o.points[i] = static_cast<std::int8_t>(k.left + k.right - o.points[i]);
+        o.points[i + 1] = static_cast<std::int8_t>(-3 - o.points[i + 1]);
+      }
+      break;
+    }
+    case fonts::Accent::Own: break;
+  }
+}
+
+// The outline of code point `code` in font f; a code the font has no
+// glyph for draws as a blank.
+void outline(const StrokeFont& f, char32_t code, bool heavy, Outline& o) {
+  o.points.clear();
+  const fonts::Letter* l = code < 128 ? nullptr : fonts::FindLetter(code);
+  if (l != nullptr) return letter_outline(f, *l, heavy, o);
+  const int g = code >= fonts::kFirstChar && code <= fonts::kLastChar ? static_cast<int>(code) - fonts::kFirstChar : 0;
+  append_glyph(f, g, 0, o);
+  o.advance = f.advance[g];
+}
+
+int advance_of(const StrokeFont& f, char32_t code) {
+  if (code >= fonts::kFirstChar && code <= fonts::kLastChar)
+    return f.advance[code - fonts::kFirstChar];
+  const fonts::Letter* l = code < 128 ? nullptr : fonts::FindLetter(code);
+  if (l == nullptr) return f.advance[0];
+  if (l->accent != fonts::Accent::Own || (l->code != U'œ' && l->code != U'Œ'))
+    return f.advance[glyph_of(l->base)];
+  Outline o;
+  letter_outline(f, *l, false, o);
+  return o.advance;
+}
+
 long draw_stroked(Surface& s, const Placement& at, std::string_view text, const StrokeFont& f,
                   Factors k, std::uint8_t color, const Rect& clip) {
   const Pen solid{color, CopyPut, 0xFFFF, NormWidth};
+  const bool heavy = &f == &fonts::kTriplexFont || &f == &fonts::kGothicFont;
   long written = 0;
   int pen = 0;
-  for (const char c : text) {
-    const int g = glyph_index(c);
-    const std::int8_t* p = f.points + 2 * f.start[g];
-    const std::int8_t* end = f.points + 2 * f.start[g + 1];
+  Outline o;
+  for (std::size_t i = 0; i < text.size();) {
+    outline(f, utf8::Next(text, i), heavy, o);
+    const std::int8_t* p = o.points.data();
+    const std::int8_t* end = p + o.points.size();
     while (p < end) {
       // One stroke: a polyline up to the next pen-up or the glyph's end.
       int lu = 0, lv = 0, points = 0;
@@ -154,7 +326,7 @@ long draw_stroked(Surface& s, const Placement& at, std::string_view text, const 
       }
       if (p < end) p += 2;  // the pen-up pair
     }
-    pen += advance_px(f, g, k.sx);
+    pen += static_cast<int>(std::lround(o.advance * k.sx));
   }
   return written;
 }
@@ -171,10 +343,16 @@ long draw_fitted(Surface& s, const Placement& at, std::string_view text, Factors
   const Pen solid{color, CopyPut, 0xFFFF, NormWidth};
   long written = 0;
   int pen = 0;
-  for (const char c : text) {
-    const int g = glyph_index(c);
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t code = utf8::Next(text, i);
+    std::uint8_t rows[7] = {};
+    if (code >= fonts::kFirstChar && code <= fonts::kLastChar) {
+      std::copy_n(fonts::kSmall5x7.rows[code - fonts::kFirstChar], 7, rows);
+    } else if (const fonts::Letter* l = fonts::FindLetter(code)) {
+      fonts::Small5x7Rows(*l, rows);
+    }
     for (int r = 0; r < 7; ++r) {
-      const unsigned bits = fonts::kSmall5x7.rows[g][r];
+      const unsigned bits = rows[r];
       for (int col = 0; col < 8;) {
         if (!(bits & (0x80u >> col))) {
           ++col;
@@ -186,7 +364,7 @@ long draw_fitted(Surface& s, const Placement& at, std::string_view text, Factors
         written += s.line(at.px(u1, r), at.py(u1, r), at.px(u2, r), at.py(u2, r), solid, clip);
       }
     }
-    pen += advance_px(fonts::kSmallFont, g, k.sx);
+    pen += static_cast<int>(std::lround(advance_of(fonts::kSmallFont, code) * k.sx));
   }
   return written;
 }
@@ -200,11 +378,12 @@ TextClass text_class_for(int screen_width, int screen_height) {
 }
 
 int text_width(std::string_view text, const TextSettings& ts, TextClass tc) {
-  if (is_bitmap(ts)) return 8 * bitmap_size(ts) * static_cast<int>(text.size());
+  if (is_bitmap(ts)) return 8 * bitmap_size(ts) * utf8::Length(text);
   const StrokeFont& f = *stroked(ts.font).font;
   const double sx = factors(ts, tc).sx;
   int w = 0;
-  for (const char c : text) w += advance_px(f, glyph_index(c), sx);
+  for (std::size_t i = 0; i < text.size();)
+    w += static_cast<int>(std::lround(advance_of(f, utf8::Next(text, i)) * sx));
   return w;
 }
 

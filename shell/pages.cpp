@@ -5,6 +5,7 @@
 #include "common/screen.h"
 #include "platform/graph.h"
 #include "common/page_keys.h"
+#include "common/texts.h"
 
 namespace qm::pages {
 
@@ -14,7 +15,8 @@ void Fill(STRARRAYTYPE& st, std::span<const std::string_view> text) {
   for (std::string_view line : text) st[m++] = line;
 }
 
-void Show(PageWindows& windows, std::span<const std::string_view> text) {
+void Show(PageWindows& windows, std::span<const std::string_view> english) {
+  const std::span<const std::string_view> text = TranslatedPage(english).value_or(english);
   STRARRAYTYPE st;
   Fill(st, text);
   windows.shell.XDIM1 = 0;

@@ -20,6 +20,7 @@
 #include "shell/title.h"
 #include "common/page_writer.h"
 #include "common/page_keys.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -89,11 +90,11 @@ void Session::MainMenu() {
   ClearDevice();
   SetTextJustify(LeftText, TopText);
   menu.ch1 = ' ';
-  OutTextXY(0, 20, "SELECT THE ENTRY POINT ");
-  OutTextXY(15 * d, Row(30), " A.Young diffraction experiment");
-  OutTextXY(15 * d, Row(50), " B.Silvered mirror experiments");
-  OutTextXY(15 * d, Row(70), " C.References");
-  OutTextXY(15 * d, Row(120), " Q)uit      ");
+  OutTextXY(0, 20, Said("main menu", "SELECT THE ENTRY POINT "));
+  OutTextXY(15 * d, Row(30), Said("main menu", " A.Young diffraction experiment"));
+  OutTextXY(15 * d, Row(50), Said("main menu", " B.Silvered mirror experiments"));
+  OutTextXY(15 * d, Row(70), Said("main menu", " C.References"));
+  OutTextXY(15 * d, Row(120), Said("main menu", " Q)uit      "));
 }
 
 // Wave table, laser geometry and photon pictures, built again for every
@@ -119,16 +120,16 @@ void Session::SubMenu() {
   const int d = DisplayClass();
   ClearDevice();
   SetTextJustify(LeftText, TopText);
-  OutTextXY(0, 20, "SELECT THE ENTRY POINT ");
+  OutTextXY(0, 20, Said("sub-menu", "SELECT THE ENTRY POINT "));
   if (menu.ch1 != 'A') return;
   // The rows are 10 raster lines apart; on the 350-line screen that is
   // barely a character, so there they keep a quarter character between them.
   const int step = std::max(Row(40) - Row(30), TextHeight("1") * 5 / 4);
-  OutTextXY(15 * d, Row(30), " 1.Complete 2 slit diffraction ");
-  OutTextXY(15 * d, Row(30) + step, " 2.Wave diffraction only ");
-  OutTextXY(15 * d, Row(30) + 2 * step, " 3.Photon diffraction only");
-  OutTextXY(15 * d, Row(30) + 3 * step, " 4.A mystery with photons only.");
-  OutTextXY(15 * d, Row(90), " Q)uit      ");
+  OutTextXY(15 * d, Row(30), Said("sub-menu", " 1.Complete 2 slit diffraction "));
+  OutTextXY(15 * d, Row(30) + step, Said("sub-menu", " 2.Wave diffraction only "));
+  OutTextXY(15 * d, Row(30) + 2 * step, Said("sub-menu", " 3.Photon diffraction only"));
+  OutTextXY(15 * d, Row(30) + 3 * step, Said("sub-menu", " 4.A mystery with photons only."));
+  OutTextXY(15 * d, Row(90), Said("sub-menu", " Q)uit      "));
   menu.ch1 = MenuKey("1234Q");
 }
 

@@ -10,6 +10,7 @@
 #include "shell/startup.h"
 #include "shell/pages.h"
 #include "common/page_writer.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -34,16 +35,16 @@ void Copywrite() {
   // below it: it moves up, with its ring, to end a pixel row above it.
   const int lift = std::max(0, y(30) - (y(39) - TextHeight(title::kNotice) - 1));
   OutTextXY(100 * d, y(30) - lift, title::kNotice);
-  OutTextXY(100 * d, y(39), title::kVersion);
+  OutTextXY(100 * d, y(39), Said("title", title::kVersion));
   Circle(28 * d, y(33) - lift, cga ? 8 * d : 6 * d);
   SetLineStyle(SolidLn, 0, ThickWidth);
-  OutTextXY(100 * d, y(49), title::kRights);
+  OutTextXY(100 * d, y(49), Said("title", title::kRights));
 
   SetColor(cga ? kCgaColour3 : Yellow);
   Rectangle(3 * d, y(1), 197 * d, y(59));
 
   FullScreen();
-  OutTextXY(162 * d, Round(140 * my()), title::kPrompt);
+  OutTextXY(162 * d, Round(140 * my()), Said("Title screen", title::kPrompt));
 }
 
 void References(PageWindows& windows) {

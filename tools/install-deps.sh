@@ -5,6 +5,9 @@
 set -euo pipefail
 
 need=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev libgif-dev)
+# The translations: gettext's tools check the catalogues, and the build lays
+# the pages out with each language's hyphenation patterns.
+need+=(gettext python3 python3-pyphen hyphen-de hyphen-fr hyphen-es)
 # The Debian package and, for the tests, its validators.
 if [ "${1:-build}" = deb ] || [ "${1:-build}" = test ]; then
   need+=(dpkg-dev debhelper)
@@ -12,7 +15,7 @@ fi
 if [ "${1:-build}" = test ]; then
   need+=(xvfb xauth xdotool x11-utils xclip imagemagick python3 emscripten chromium)
   # The page texts' spelling and line-end splits.
-  need+=(hunspell hunspell-en-us python3-pyphen)
+  need+=(hunspell hunspell-en-us python3-pyphen hunspell-de-de hunspell-fr hunspell-es)
   need+=(lintian desktop-file-utils appstream mandoc)
   # Peak memory of the desktop program on endless input.
   need+=(time)

@@ -38,6 +38,19 @@ foreach(file ${QM_WEB_PAGE})
     DEPENDS ${file})
   list(APPEND QM_WEB_PAGE_OUT ${QM_SITE_DIR}/${name})
 endforeach()
+# Each language's texts, the page's own and the program's, laid out as for
+# the native programs and loaded only when the language is chosen.
+find_program(QM_HOST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(QM_HOST_PYTHON NAMES python3 REQUIRED)
+foreach(lang de fr es)
+  add_custom_command(OUTPUT ${QM_SITE_DIR}/lang-${lang}.json
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_SITE_DIR}
+    COMMAND ${QM_HOST_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/texts.py web
+      ${CMAKE_CURRENT_SOURCE_DIR} ${lang} ${QM_SITE_DIR}/lang-${lang}.json
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/po/${lang}.po ${CMAKE_CURRENT_SOURCE_DIR}/po/quantamirage.pot
+      ${CMAKE_CURRENT_SOURCE_DIR}/tools/texts.py)
+  list(APPEND QM_WEB_PAGE_OUT ${QM_SITE_DIR}/lang-${lang}.json)
+endforeach()
 add_custom_target(qm_web_page ALL DEPENDS ${QM_WEB_PAGE_OUT})
 add_dependencies(quantamirage_web qm_web_page)
 

@@ -36,4 +36,21 @@ struct StrokeFont {
 
 extern const StrokeFont kTriplexFont, kSmallFont, kSansSerifFont, kGothicFont;
 
+// Letters beyond ASCII (platform/fonts/letters.cpp). Most are an ASCII base
+// letter with an accent drawn over it (or a cedilla under it); ¿ and ¡ are
+// ? and ! turned upside down; ß, ẞ, œ and Œ have glyphs of their own.
+enum class Accent : std::uint8_t { Acute, Grave, Circumflex, Diaeresis, Tilde, Cedilla, Turned, Own };
+struct Letter {
+  char32_t code;
+  char base;      // the ASCII letter it is built on (for Own: the letter whose box it takes)
+  Accent accent;
+};
+// The letter for this code point, or nullptr when the fonts have none.
+const Letter* FindLetter(char32_t code);
+
+// The rows of a letter's glyph in the two bitmap fonts, built from its base
+// glyph: an accented capital is drawn one row shorter under its accent.
+void Bitmap8x8Rows(const Letter& l, std::uint8_t rows[8]);
+void Small5x7Rows(const Letter& l, std::uint8_t rows[7]);
+
 }  // namespace qm::fonts

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/moments/screen_text.h"
 
+#include "platform/utf8.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -39,7 +41,9 @@ bool menu_entry(std::string_view text, char& key, std::string& name) {
   } else {
     return false;
   }
-  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  // A name starts with a letter, an accented one too (a UTF-8 lead byte).
+  const auto first = static_cast<unsigned char>(name.empty() ? '\0' : name[0]);
+  if (name.empty() || !((first & 0x80) != 0 || std::isalpha(first))) return false;
   key = k;
   return true;
 }
@@ -61,6 +65,20 @@ std::string quoted(std::string_view s) {
   return out;
 }
 
+// A byte of a letter: an ASCII letter, or a byte of a UTF-8 sequence (the
+// accented letters of the translations).
+bool letter_byte(char c) {
+  return (static_cast<unsigned char>(c) & 0x80) != 0 || std::isalpha(static_cast<unsigned char>(c));
+}
+
+// Whether the line starts with a small letter, accented ones included
+// (U+00DF to U+00FF, œ); a word broken at a line end goes on with one.
+bool starts_lower(std::string_view line) {
+  std::size_t i = 0;
+  const char32_t c = utf8::Next(line, i);
+  return (c < 0x80 && std::islower(static_cast<int>(c))) || (c >= 0xDF && c <= 0xFF && c != 0xF7) || c == 0x153;
+}
+
 }  // namespace
 
 std::string ScreenText::join_lines(const std::vector<std::string>& lines) {
@@ -68,8 +86,8 @@ std::string ScreenText::join_lines(const std::vector<std::string>& lines) {
   for (const std::string& raw : lines) {
     const std::string line = collapse_blanks(trim(raw));
     if (line.empty()) continue;
-    const bool split_word = out.size() >= 2 && out.back() == '-' && std::isalpha(static_cast<unsigned char>(out[out.size() - 2])) &&
-                            std::islower(static_cast<unsigned char>(line[0]));
+    const bool split_word = out.size() >= 2 && out.back() == '-' && letter_byte(out[out.size() - 2]) &&
+                            starts_lower(line);
     if (split_word) {
       out.pop_back();
     } else if (!out.empty()) {

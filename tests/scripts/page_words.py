@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Checks the page texts in docs/pages.md: every word is spelt as in the
-US English dictionary (or the project's word list), and every word broken
-at a line end is broken where a hyphenation dictionary allows it, or at a
-hyphen of its own. Prints each fault and exits 1 if there is any."""
+"""Checks the page texts in docs/pages.md (or docs/pages.LANG.md): every
+word is spelt as in the language's dictionary (US English, de_DE, fr_FR,
+es_ES) or the project's word list, and every word broken at a line end is
+broken where the language's hyphenation dictionary allows it, or at a
+hyphen of its own. Prints each fault and exits 1 if there is any.
+
+usage: page_words.py DOC WORDS_FILE [LANG]"""
 import re
 import subprocess
 import sys
@@ -10,6 +13,10 @@ import sys
 import pyphen
 
 doc, words_file = sys.argv[1], sys.argv[2]
+lang = sys.argv[3] if len(sys.argv) > 3 else "en"
+DICTIONARY = {"en": "en_US", "de": "de_DE", "fr": "fr_FR", "es": "es_ES"}[lang]
+# Letters of any of the languages; a word may hold an apostrophe (l'onde).
+LETTERS = r"[^\W\d_]"
 
 # Splits that a line-end hyphen makes in the design's own lines, which stay.
 ACCEPTED_SPLITS = {"fict-ion"}
@@ -36,7 +43,9 @@ for line in open(doc, encoding="utf-8"):
 # by the next one (a left page by its bottom page, page 12 by page 13).
 lines = [l for b in blocks for l in b] + prompts
 # Key names in prompts: Q)UIT is the word QUIT with its key marked.
-lines = [re.sub(r"\b([A-Z])\)([A-Z]+)", r"\1\2", l) for l in lines]
+# "Q) Beenden": the key's letter before the word that names it.
+lines = [re.sub(r"\b([A-Z])\) (\w+)", r"\2", l) for l in lines]
+lines = [re.sub(r"\b([A-Z])\)(\w+)", r"\1\2", l) for l in lines]
 
 faults = []
 splits = []  # (first part, second part, line)
@@ -44,9 +53,9 @@ text = []
 i = 0
 while i < len(lines):
     line = lines[i]
-    m = re.search(r"([A-Za-z]+)-$", line)
+    m = re.search(rf"({LETTERS}+)-$", line)
     if m and not line.endswith("--") and i + 1 < len(lines):
-        rest = re.match(r"\s*([A-Za-z]+)", lines[i + 1])
+        rest = re.match(rf"\s*({LETTERS}+)", lines[i + 1])
         if rest:
             splits.append((m.group(1), rest.group(1), line))
             lines[i + 1] = lines[i + 1][rest.end():]
@@ -57,8 +66,8 @@ while i < len(lines):
 words = set()
 for line in text:
     # Words, with a joined split as one word; numbers like 2nd are not words.
-    for token in re.findall(r"[A-Za-z0-9'\x00]+", line):
-        w = token.replace("\x00", "").strip("'")
+    for token in re.findall(r"[\w'’\x00]+", line):
+        w = token.replace("\x00", "").strip("'’")
         if w and not any(c.isdigit() for c in w):
             words.add(w)
 for a, b, _ in splits:
@@ -66,9 +75,9 @@ for a, b, _ in splits:
 
 
 def misspelt(candidates):
-    out = subprocess.run(["hunspell", "-d", "en_US", "-p", words_file, "-l"],
+    out = subprocess.run(["hunspell", "-i", "UTF-8", "-d", DICTIONARY, "-p", words_file, "-l"],
                          input="\n".join(sorted(candidates)), capture_output=True, text=True,
-                         check=True).stdout
+                         encoding="utf-8", check=True).stdout
     return set(out.split())
 
 
@@ -82,7 +91,9 @@ for w in sorted(bad - compounds):
         continue
     faults.append(f"spelling: {w}")
 
-dic = pyphen.Pyphen(lang="en_US")
+# Debian's patterns (hyphen-de, hyphen-fr, hyphen-es), as the build uses.
+patterns = f"/usr/share/hyphen/hyph_{DICTIONARY}.dic"
+dic = pyphen.Pyphen(filename=patterns) if lang != "en" else pyphen.Pyphen(lang="en_US")
 for a, b, line in splits:
     joined = a + b
     if f"{a}-{b}".lower() in ACCEPTED_SPLITS:

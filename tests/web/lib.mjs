@@ -293,3 +293,18 @@ export function frameDiff(got, want) {
   }
   return count ? `${count} pixels differ${first}` : '';
 }
+
+// The site served and a browser launched for the tests of one file, closed
+// after them: returns a holder whose server and browser are set in before().
+export function siteAndBrowser(before, after) {
+  const held = { server: null, browser: null };
+  before(async () => {
+    held.server = await serve(SITE);
+    held.browser = await launch();
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  return held;
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Texts (see texts.h): looked up in the run's tables, which the build lays
+// out from po/LANG.po and the front end hands in (platform/language.h).
+#include "common/texts.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+
+#include "common/running_text.h"
+#include "platform/language.h"
+
+namespace qm {
+namespace {
+
+const LanguageTexts* Current() {
+  const LanguageTexts* texts = RunTexts();
+  return texts != nullptr && texts->code == RunLanguage() ? texts : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string_view> Translated(std::string_view context, std::string_view english) {
+  const LanguageTexts* l = Current();
+  if (l == nullptr) return std::nullopt;
+  const auto key = std::tie(context, english);
+  const auto it = std::lower_bound(l->said.begin(), l->said.end(), key,
+                                   [](const SaidText& t, const auto& k) {
+                                     return std::tie(t.context, t.english) < k;
+                                   });
+  if (it == l->said.end() || std::tie(it->context, it->english) != key) return std::nullopt;
+  return it->text;
+}
+
+std::optional<std::span<const std::string_view>> TranslatedPage(
+    std::span<const std::string_view> english) {
+  const LanguageTexts* l = Current();
+  if (l == nullptr || l->pages.empty()) return std::nullopt;
+  const std::string text = RunningText(english);
+  const auto it = std::lower_bound(l->pages.begin(), l->pages.end(), std::string_view(text),
+                                   [](const PageText& p, std::string_view t) { return p.english < t; });
+  if (it == l->pages.end() || it->english != text) return std::nullopt;
+  return it->lines;
+}
+
+}  // namespace qm

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Texts: the words the program shows, in the run's language
+// (platform/language.h). The English stays in the code where each text is
+// shown: the pages in their page tables, every other text at its call as
+// Said("context", "English"); the catalogue po/quantamirage.pot is
+// extracted from them, and the build lays the translations out into tables
+// (tools/texts.py) that the front end hands to the run (RunTexts()): the
+// program itself reads no file.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace qm {
+
+// The translation of `english`, shown in `context`, in the run's language;
+// nothing for English or where the language has no entry for it.
+std::optional<std::string_view> Translated(std::string_view context, std::string_view english);
+
+// The text `english`, shown in `context`, in the run's language (the
+// English itself where there is no translation).
+inline std::string_view Said(std::string_view context, std::string_view english) {
+  return Translated(context, english).value_or(english);
+}
+
+// The page whose English lines are `english`, laid out in the run's
+// language: as many lines as the English, each as wide as its line 1; or
+// nothing where the language has no translation of it.
+std::optional<std::span<const std::string_view>> TranslatedPage(
+    std::span<const std::string_view> english);
+
+}  // namespace qm

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The run's language, chosen by the front end (its --language option or the
+// environment it reads; on the web, the page's choice) and handed in with
+// the run's options, with the texts of that language: the program reads
+// them to pick its texts and never reads a file or the environment itself.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace qm {
+
+// A text outside the pages, by the context it is shown in and its English.
+struct SaidText {
+  std::string_view context, english, text;
+};
+// A page, by its English running text (common/running_text.h), laid out in
+// the language to the English page's lines and measure.
+struct PageText {
+  std::string_view english;
+  std::span<const std::string_view> lines;
+};
+// The texts of one language, each list sorted by its keys.
+struct LanguageTexts {
+  std::string_view code;
+  std::span<const SaidText> said;
+  std::span<const PageText> pages;
+};
+
+// "en", "de", "fr" or "es".
+std::string_view RunLanguage();
+// The run's texts, or nullptr for English.
+const LanguageTexts* RunTexts();
+
+}  // namespace qm

@@ -13,6 +13,7 @@ Runtime& rt() { return Runtime::current(); }
 char ReadKey() {
   Runtime& r = rt();
   const std::uint8_t k = r.backend().read_key(r.frame(), r.clock());
+  r.last_key_us = r.now_us();
   trace("ReadKey", static_cast<int>(k));
   return static_cast<char>(k);
 }
@@ -30,6 +31,12 @@ std::string ReadLn() {
   std::string line = r.backend().read_line(r.frame(), r.clock(), r.state().graphics);
   trace("ReadLn", std::string_view(line));
   return line;
+}
+
+long long KeyReadMs() {
+  const long long ms = rt().last_key_us / 1000;
+  trace("KeyReadMs", static_cast<int>(ms));
+  return ms;
 }
 
 void Delay(unsigned ms) {

@@ -12,6 +12,9 @@ char ReadKey();
 bool KeyPressed();
 // Waits for a line ended by Enter and returns it (callers ignore it).
 std::string ReadLn();
+// The virtual time in ms at which the last key was read: the same in a live
+// run and in its replay, since the key journal records when each key came.
+long long KeyReadMs();
 void Delay(unsigned ms);
 void Sound(unsigned hz);
 void NoSound();

@@ -11,6 +11,7 @@
 #include "doubleslit/waves.h"
 #include "doubleslit/apparatus.h"
 #include "doubleslit/mystery.h"
+#include "photons/lab.h"
 #include "platform/crt.h"
 #include "common/screen.h"
 #include "platform/graph.h"
@@ -88,6 +89,7 @@ void Session::MainMenu() {
   OutTextXY(15 * d, Row(30), " A.Young diffraction experiment");
   OutTextXY(15 * d, Row(50), " B.Silvered mirror experiments");
   OutTextXY(15 * d, Row(70), " C.References");
+  OutTextXY(15 * d, Row(90), " D.Photon by photon");
   OutTextXY(15 * d, Row(120), " Q)uit      ");
 }
 
@@ -171,6 +173,12 @@ void Session::Dispatch() {
   }
 }
 
+void Session::PhotonByPhoton() {
+  const long long seed = KeyReadMs();
+  ClearDevice();
+  photonlab(photon_lab, seed, apparatus, windows, pictures);
+}
+
 void Session::ClosingPage() {
   ClearDevice();
   PageStyle();
@@ -204,6 +212,7 @@ void Session::Run() {
       ClearDevice();  // after the sub-menu its rows are still on the screen
       References(windows);
     }
+    if (menu.ch1 == 'D') PhotonByPhoton();
     ClosingPage();
   }
 }

@@ -45,7 +45,7 @@ class HashBuf : public std::streambuf {
 const std::set<std::string> kAllOps = {
     "Bar",          "Circle",         "ClearDevice",     "ClearViewPort",     "CloseGraph",
     "Delay",        "DetectGraph",    "GetImage",        "GraphResult",       "InitGraph",
-    "KeyPressed",   "Line",           "NoSound",         "OutTextXY",         "PutImage",
+    "KeyPressed",   "KeyReadMs",      "Line",           "NoSound",         "OutTextXY",         "PutImage",
     "PutPixel",     "ReadKey",        "ReadLn",          "Rectangle",         "RegisterBGIdriver",
     "RegisterBGIfont", "SetBkColor",  "SetColor",        "SetFillStyle",      "SetLineStyle",
     "SetTextJustify", "SetTextStyle", "SetUserCharSize", "SetViewPort",       "SetWriteMode",

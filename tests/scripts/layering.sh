@@ -7,7 +7,7 @@
 set -u
 cd "${QM_SOURCE_DIR:?}"
 status=0
-program=(common doubleslit beamsplitter game shell)
+program=(common doubleslit beamsplitter game photons shell)
 
 # Folder -> the folders it may include (platform/ means its public headers).
 declare -A allowed=(
@@ -15,7 +15,8 @@ declare -A allowed=(
   [doubleslit]="common platform"
   [beamsplitter]="common platform"
   [game]="beamsplitter common platform"
-  [shell]="doubleslit beamsplitter game common platform"
+  [photons]="beamsplitter common platform"
+  [shell]="doubleslit beamsplitter game photons common platform"
 )
 
 for folder in "${program[@]}"; do

@@ -24,11 +24,6 @@ namespace qm {
 
 namespace {
 
-// Hit counts at which a plate pixel brightens: four steps on the 16-colour
-// displays, three on CGA, so that the plate never saturates into a patch.
-constexpr int kStepAt[] = {1, 2, 4, 8};
-constexpr int kEgaSteps[] = {DarkGray, LightGray, Yellow, White};
-constexpr int kCgaSteps[] = {kCgaColour2, kCgaColour1, kCgaColour3};
 constexpr unsigned kClickHz = 1200, kClickMs = 4;
 
 // A rectangle of plate pixels with a hit count each; a dot costs one
@@ -67,17 +62,7 @@ class Plate {
   }
 
  private:
-  static std::span<const int> Steps() {
-    if (DisplayClass() == 1) return kCgaSteps;
-    return kEgaSteps;
-  }
-  static int ColourOf(std::uint32_t n) {
-    const std::span<const int> steps = Steps();
-    int c = -1;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-      if (n >= static_cast<std::uint32_t>(kStepAt[i])) c = steps[i];
-    return c;
-  }
+  static int ColourOf(std::uint32_t n) { return HitColour(n, DisplayClass()); }
   std::size_t Index(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
   }
@@ -262,16 +247,17 @@ class Lab {
   // The stream: photons at random times, kStreamRate a second on average,
   // until Enter; every other key does its work meanwhile.
   Outcome Stream() {
-    double due_ms = 0;
-    long long slept_ms = 0;
+    // Each photon is due at its own time from the start of the stream; the
+    // drawing's cost counts towards the wait.
+    const long long start = ClockMs();
+    double due = 0;
     ShowStreaming(true);
     for (;;) {
-      due_ms += st_.chance.Gap(kStreamRate / 1000.0);
-      while (slept_ms < static_cast<long long>(due_ms)) {
-        // A key is looked for at least every 50 ms, so the stream stops at once.
-        const long long step = std::min<long long>(50, static_cast<long long>(due_ms) - slept_ms);
-        Delay(static_cast<unsigned>(step));
-        slept_ms += step;
+      due += st_.chance.Gap(kStreamRate / 1000.0);
+      for (long long now = ClockMs() - start; now < static_cast<long long>(due); now = ClockMs() - start) {
+        // A key is looked for every 10 ms, so that the stream stops at once
+        // (and a replay whose keys are used up stops waiting soon).
+        Delay(static_cast<unsigned>(std::min<long long>(10, static_cast<long long>(due) - now)));
         if (KeyPressed()) {
           const LabKey key = ReadLabKey();
           if (key == LabKey::Stream) {
@@ -490,6 +476,18 @@ class Lab {
 };
 
 }  // namespace
+
+int HitColour(std::uint32_t hits, int display_class) {
+  // The counts at which a pixel brightens, and its colours.
+  constexpr std::uint32_t kStepAt[] = {1, 2, 4, 8};
+  constexpr int kEgaSteps[] = {DarkGray, LightGray, Yellow, White};
+  constexpr int kCgaSteps[] = {kCgaColour2, kCgaColour1, kCgaColour3};
+  const std::span<const int> steps = display_class == 1 ? std::span<const int>(kCgaSteps) : kEgaSteps;
+  int c = -1;
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (hits >= kStepAt[i]) c = steps[i];
+  return c;
+}
 
 Outcome photonlab(PhotonLabState& state, long long seed, Apparatus& apparatus, PageWindows& windows,
                   PhotonPictures& pictures) {

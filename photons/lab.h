@@ -4,6 +4,8 @@
 // build up from them.
 #pragma once
 
+#include <cstdint>
+
 #include "common/apparatus_values.h"
 #include "common/outcome.h"
 #include "common/page_windows.h"
@@ -14,6 +16,11 @@ namespace qm {
 
 // Photons per virtual second of the steady stream.
 inline constexpr double kStreamRate = 20;
+
+// The colour of a plate pixel hit `hits` times (-1: none yet): it brightens
+// at 1, 2, 4 and 8 hits on the 16-colour displays and at 1, 2 and 4 on CGA
+// (display class 1), so that the plate never saturates into a flat patch.
+int HitColour(std::uint32_t hits, int display_class);
 
 // The lab from its first page until Q (Outcome::Quit). `seed` seeds the
 // generator: the virtual time in ms at which the key that chose the lab was

@@ -39,6 +39,12 @@ long long KeyReadMs() {
   return ms;
 }
 
+long long ClockMs() {
+  const long long ms = rt().now_us() / 1000;
+  trace("ClockMs", static_cast<int>(ms));
+  return ms;
+}
+
 void Delay(unsigned ms) {
   trace("Delay", static_cast<int>(ms));
   rt().charge_us(static_cast<std::int64_t>(ms) * 1000);

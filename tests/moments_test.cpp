@@ -230,7 +230,7 @@ TEST(Chapters, EachRunsToItsPage) {
   } want[] = {
       {"waves", "arrived at the"},     {"plate", "When the plate"},     {"countplot", "13"},
       {"halves", "photon's wave"},    {"catch", "the counter was"},    {"collapse", "\"collapse\" of"},
-      {"rings", ""},                   {"heat", ""},
+      {"rings", ""},                   {"heat", ""},                    {"photons", "PHOTON BY PHOTON"},
   };
   ASSERT_EQ(std::size(want), kChapters.size());
   std::set<std::string_view> names;

@@ -43,7 +43,7 @@ class HashBuf : public std::streambuf {
 
 // Every traced operation, so that the trace holds PutPixel too.
 const std::set<std::string> kAllOps = {
-    "Bar",          "Circle",         "ClearDevice",     "ClearViewPort",     "CloseGraph",
+    "Bar",          "Circle",         "ClearDevice",     "ClockMs",     "ClearViewPort",     "CloseGraph",
     "Delay",        "DetectGraph",    "GetImage",        "GraphResult",       "InitGraph",
     "KeyPressed",   "KeyReadMs",      "Line",           "NoSound",         "OutTextXY",         "PutImage",
     "PutPixel",     "ReadKey",        "ReadLn",          "Rectangle",         "RegisterBGIdriver",

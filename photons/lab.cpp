@@ -26,49 +26,58 @@ namespace {
 
 constexpr unsigned kClickHz = 1200, kClickMs = 4;
 
-// A rectangle of plate pixels with a hit count each; a dot costs one
-// PutPixel at most, however full the plate is.
+// A rectangle of plate cells with a hit count each (a cell is 2 x 2 pixels
+// on the 640-wide screens, a pixel on CGA); a dot costs one cell drawn at
+// most, however full the plate is.
 class Plate {
  public:
-  // A plate of another size starts empty.
+  // A plate of another size starts empty. Width and height in pixels.
   void Place(int left, int top, int width, int height) {
     left_ = left;
     top_ = top;
-    if (width == width_ && height == height_) return;
-    width_ = width;
-    height_ = height;
-    hits_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    cell_ = DisplayClass() == 1 ? 1 : 2;
+    const int columns = width / cell_, rows = height / cell_;
+    if (columns == columns_ && rows == rows_) return;
+    columns_ = columns;
+    rows_ = rows;
+    hits_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
   }
   void Clear() { std::fill(hits_.begin(), hits_.end(), 0); }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  int left() const { return left_; }
-  int top() const { return top_; }
+  int width() const { return columns_ * cell_; }
+  int height() const { return rows_ * cell_; }
 
-  // The plate's face (dark), with every pixel hit so far.
+  // The plate's face (dark), with every cell hit so far.
   void Draw() const {
     SetFillStyle(SolidFill, Black);
-    Bar(left_, top_, left_ + width_ - 1, top_ + height_ - 1);
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x)
-        if (const int c = ColourOf(At(x, y)); c >= 0) PutPixel(left_ + x, top_ + y, c);
+    Bar(left_, top_, left_ + width() - 1, top_ + height() - 1);
+    for (int y = 0; y < rows_; ++y)
+      for (int x = 0; x < columns_; ++x)
+        if (const int c = HitColour(hits_[Index(x, y)], DisplayClass()); c >= 0) DrawCell(x, y, c);
   }
-  // One more hit at plate pixel (x, y).
+  // One more hit at pixel (x, y) of the plate.
   void Hit(int x, int y) {
-    std::uint32_t& n = hits_[Index(x, y)];
-    const int before = ColourOf(n);
+    const int cx = std::clamp(x / cell_, 0, columns_ - 1), cy = std::clamp(y / cell_, 0, rows_ - 1);
+    std::uint32_t& n = hits_[Index(cx, cy)];
+    const int before = HitColour(n, DisplayClass());
     if (n < UINT32_MAX) ++n;
-    if (const int after = ColourOf(n); after != before) PutPixel(left_ + x, top_ + y, after);
+    if (const int after = HitColour(n, DisplayClass()); after != before) DrawCell(cx, cy, after);
   }
 
  private:
-  static int ColourOf(std::uint32_t n) { return HitColour(n, DisplayClass()); }
-  std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  void DrawCell(int x, int y, int colour) const {
+    const int px = left_ + x * cell_, py = top_ + y * cell_;
+    if (cell_ == 1) {
+      PutPixel(px, py, colour);
+      return;
+    }
+    SetFillStyle(SolidFill, colour);
+    Bar(px, py, px + cell_ - 1, py + cell_ - 1);
   }
-  std::uint32_t At(int x, int y) const { return hits_[Index(x, y)]; }
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
+  }
 
-  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  int left_ = 0, top_ = 0, cell_ = 1, columns_ = 0, rows_ = 0;
   std::vector<std::uint32_t> hits_;
 };
 
@@ -337,7 +346,7 @@ class Lab {
     const int wall = WallAt(w), plate_left = PlateAt(w), plate_right = Round(w * 0.52);
     const int yc = (top + bottom) / 2;
     plate_height_ = bottom - top;
-    if (plate_.height() != plate_height_) plate_.Place(plate_left, top, plate_right - plate_left, plate_height_);
+    plate_.Place(plate_left, top, plate_right - plate_left, plate_height_);
     const TwoHoles holes = Holes();
     Text(4, 2, "PHOTON BY PHOTON: TWO HOLES");
 
@@ -479,7 +488,7 @@ class Lab {
 
 int HitColour(std::uint32_t hits, int display_class) {
   // The counts at which a pixel brightens, and its colours.
-  constexpr std::uint32_t kStepAt[] = {1, 2, 4, 8};
+  constexpr std::uint32_t kStepAt[] = {1, 3, 9, 27};
   constexpr int kEgaSteps[] = {DarkGray, LightGray, Yellow, White};
   constexpr int kCgaSteps[] = {kCgaColour2, kCgaColour1, kCgaColour3};
   const std::span<const int> steps = display_class == 1 ? std::span<const int>(kCgaSteps) : kEgaSteps;

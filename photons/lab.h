@@ -18,7 +18,7 @@ namespace qm {
 inline constexpr double kStreamRate = 20;
 
 // The colour of a plate pixel hit `hits` times (-1: none yet): it brightens
-// at 1, 2, 4 and 8 hits on the 16-colour displays and at 1, 2 and 4 on CGA
+// at 1, 3, 9 and 27 hits on the 16-colour displays and at 1, 3 and 9 on CGA
 // (display class 1), so that the plate never saturates into a flat patch.
 int HitColour(std::uint32_t hits, int display_class);
 

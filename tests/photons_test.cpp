@@ -187,10 +187,10 @@ TEST(PhotonChance, ASeedGivesItsDrawsAgainAndAnotherSeedOthers) {
 TEST(PhotonLab, APlatePixelBrightensInFourStepsOrThreeOnCga) {
   const struct {
     int display_class;
-    std::vector<int> by_hits;  // colours at 0, 1, 2, ... 9 hits
+    std::vector<int> by_hits;  // colours at 0, 1, 2, ... 29 hits
   } cases[] = {
-      {2, {-1, 8, 7, 7, 14, 14, 14, 14, 15, 15}},
-      {1, {-1, 2, 1, 1, 3, 3, 3, 3, 3, 3}},
+      {2, {-1, 8, 8, 7, 7, 7, 7, 7, 7, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 15, 15, 15}},
+      {1, {-1, 2, 2, 1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
   };
   for (const auto& c : cases)
     for (std::size_t n = 0; n < c.by_hits.size(); ++n)

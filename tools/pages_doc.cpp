@@ -11,6 +11,7 @@
 
 #include "beamsplitter/mirror_pages.h"
 #include "game/fight_pages.h"
+#include "photons/lab_pages.h"
 #include "shell/pages.h"
 #include "shell/title.h"
 #include "common/page_writer.h"
@@ -158,6 +159,19 @@ int main() {
 
   std::cout << "## C. References\n\n";
   Block(qm::pages::kReferences);
+
+  std::cout << "## D. Photon by photon\n\n"
+               "The lab's first page; E in the lab shows the other three in turn and then\n"
+               "returns to the lab.\n\n";
+  namespace lp = qm::photons::pages;
+  Heading("The lab");
+  Block(lp::kFirst);
+  Heading("What the dots show (E)");
+  Block(lp::kDots);
+  Heading("Which hole?");
+  Block(lp::kWhichHole);
+  Heading("Chance, not clockwork");
+  Block(lp::kChance);
 
   std::cout << "## After every choice: the closing page\n\n";
   Block(qm::pages::kClosing);

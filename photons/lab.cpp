@@ -26,16 +26,16 @@ namespace {
 
 constexpr unsigned kClickHz = 1200, kClickMs = 4;
 
-// A rectangle of plate cells with a hit count each (a cell is 2 x 2 pixels
-// on the 640-wide screens, a pixel on CGA); a dot costs one cell drawn at
-// most, however full the plate is.
+// A rectangle of plate cells with a hit count each (a cell is a pixel or a
+// square of them); a dot costs one cell drawn at most, however full the
+// plate is.
 class Plate {
  public:
   // A plate of another size starts empty. Width and height in pixels.
-  void Place(int left, int top, int width, int height) {
+  void Place(int left, int top, int width, int height, int cell) {
     left_ = left;
     top_ = top;
-    cell_ = DisplayClass() == 1 ? 1 : 2;
+    cell_ = cell;
     const int columns = width / cell_, rows = height / cell_;
     if (columns == columns_ && rows == rows_) return;
     columns_ = columns;
@@ -346,7 +346,7 @@ class Lab {
     const int wall = WallAt(w), plate_left = PlateAt(w), plate_right = Round(w * 0.52);
     const int yc = (top + bottom) / 2;
     plate_height_ = bottom - top;
-    plate_.Place(plate_left, top, plate_right - plate_left, plate_height_);
+    plate_.Place(plate_left, top, plate_right - plate_left, plate_height_, DisplayClass() == 1 ? 1 : 2);
     const TwoHoles holes = Holes();
     Text(4, 2, "PHOTON BY PHOTON: TWO HOLES");
 
@@ -392,7 +392,7 @@ class Lab {
     const mirror::Scale sc = mirror::Scale::Now();
     const int cx = sc.rx(378), cy = sc.ry(307), half = sc.rx(48);
     ring_half_ = static_cast<double>(half) / sc.rx(kRingSpacing);
-    plate_.Place(cx - half, cy - half, 2 * half, 2 * half);
+    plate_.Place(cx - half, cy - half, 2 * half, 2 * half, 1);  // small: every pixel shows
     SetColor(White);
     Rectangle(cx - half - 1, cy - half - 1, cx + half, cy + half);
     plate_.Draw();
@@ -403,7 +403,8 @@ class Lab {
       Line(sc.rx(570), sc.ry(180), sc.rx(540), sc.ry(180));
       SetFillStyle(SolidFill, LightRed);
       Bar(sc.rx(515), sc.ry(170), sc.rx(538), sc.ry(190));
-      Text(sc.rx(470), sc.ry(198), "CELL ON, DETECTOR");
+      Text(sc.rx(494), sc.ry(196), "DETECTOR");
+      Text(sc.rx(562), sc.ry(196), "CELL ON");
     }
     Text(4, sc.ry(150), "PHOTON BY PHOTON: THE MIRROR");
     status_y_ = sc.ry(170);
@@ -431,7 +432,9 @@ class Lab {
     std::string line = "PHOTONS " + std::to_string(sent_) + "  BANDS " + std::to_string(bands10 / 10) + '.' +
                        std::to_string(bands10 % 10);
     StatusLine(0, line);
-    std::string second = "SPACING " + std::to_string(st_.spacing_step + 1) + "/5  WAVE " +
+    // The 320-wide screen has 40 columns: there the wavelength is "WAVE".
+    std::string second = "SPACING " + std::to_string(st_.spacing_step + 1) +
+                         (DisplayClass() == 1 ? "/5  WAVE " : "/5  WAVELENGTH ") +
                          std::to_string(st_.wavelength_step + 1) + "/5";
     if (st_.counter_in) second += "  CAUGHT " + std::to_string(caught_) + " (" + Percent(caught_, sent_) + ")";
     StatusLine(1, second);

@@ -53,6 +53,18 @@ struct Setting {
 };
 constexpr Setting kSettings[] = {{376, 90, 0, 4}, {376, 90, 2, 2}, {376, 90, 4, 0}, {121, 42, 1, 3}, {289, 90, 3, 1}};
 
+// Runs body(holes, chance) for each setting, the generator seeded once.
+template <typename Body>
+void ForEachSetting(std::uint64_t seed, Body body) {
+  Chance chance;
+  chance.Seed(seed);
+  for (const Setting& s : kSettings) {
+    const TwoHoles holes(s.plate_height, s.distance, s.spacing_step, s.wavelength_step);
+    SCOPED_TRACE("bands " + std::to_string(holes.Bands()));
+    body(holes, chance);
+  }
+}
+
 TEST(PhotonChance, BandCountsSpanThreeToFifteenInFiveStepsEach) {
   EXPECT_NEAR(TwoHoles(376, 90, 0, kLabSteps - 1).Bands(), 3.0, 1e-9);
   EXPECT_NEAR(TwoHoles(376, 90, kLabSteps - 1, 0).Bands(), 15.0, 1e-9);
@@ -69,13 +81,9 @@ TEST(PhotonChance, BandCountsSpanThreeToFifteenInFiveStepsEach) {
 }
 
 TEST(PhotonChance, LandingPlacesFollowTheTwoHoleIntensity) {
-  Chance chance;
-  chance.Seed(1234);
-  for (const Setting& s : kSettings) {
-    const TwoHoles holes(s.plate_height, s.distance, s.spacing_step, s.wavelength_step);
-    SCOPED_TRACE("bands " + std::to_string(holes.Bands()));
+  ForEachSetting(1234, [](const TwoHoles& holes, Chance& chance) {
     // The intensity's cdf over the plate, by a fine sum (midpoints).
-    const double half = s.plate_height / 2.0;
+    const double half = holes.plate_height / 2.0;
     constexpr int kSteps = 200000;
     std::vector<double> cdf(kSteps + 1, 0);
     for (int i = 0; i < kSteps; ++i)
@@ -89,7 +97,7 @@ TEST(PhotonChance, LandingPlacesFollowTheTwoHoleIntensity) {
       return cdf[i] + (cdf[i + 1] - cdf[i]) * (at - i);
     });
     EXPECT_GT(p, 0.001);
-  }
+  });
 }
 
 // The fringe visibility V of landing rows, fitted as E(y) (A + B cos(2 pi y / s))
@@ -113,11 +121,7 @@ double Visibility(const TwoHoles& h, const std::vector<double>& ys) {
 }
 
 TEST(PhotonChance, TheCounterBehindTheLowerHoleTakesHalfAndTheBands) {
-  Chance chance;
-  chance.Seed(99);
-  for (const Setting& s : kSettings) {
-    const TwoHoles holes(s.plate_height, s.distance, s.spacing_step, s.wavelength_step);
-    SCOPED_TRACE("bands " + std::to_string(holes.Bands()));
+  ForEachSetting(99, [](const TwoHoles& holes, Chance& chance) {
     std::vector<double> with, without;
     int caught = 0;
     for (int i = 0; i < kPhotons; ++i) {
@@ -128,7 +132,7 @@ TEST(PhotonChance, TheCounterBehindTheLowerHoleTakesHalfAndTheBands) {
     EXPECT_NEAR(static_cast<double>(caught) / kPhotons, 0.5, 0.02);
     EXPECT_LT(std::abs(Visibility(holes, with)), 0.1);
     EXPECT_GT(Visibility(holes, without), 0.8);
-  }
+  });
 }
 
 TEST(PhotonChance, TheMirrorsDetectorTakesHalfAndTheRings) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mirror demonstration, the module silvermirror (see mirror_demo.h).
 #include "beamsplitter/mirror_demo.h"
+#include "beamsplitter/ring_pattern.h"
 
 #include "beamsplitter/apparatus_picture.h"
 #include "beamsplitter/mirror_pages.h"
@@ -314,7 +315,8 @@ void MirrorDemo::Photoplate2() {
   } while (plate2loy + y < plateloy && !KeyPressed());
 
   const int cx = (2 * platex + 2 * screen::d * x + 1) / 2, cy = (plateloy + platehiy) / 2;
-  const int radii[] = {sc_.rx(6), sc_.rx(12), sc_.rx(18), sc_.rx(24)};
+  const int radii[] = {sc_.rx(kRingSpacing), sc_.rx(2 * kRingSpacing), sc_.rx(3 * kRingSpacing),
+                       sc_.rx(4 * kRingSpacing)};
   SetLineStyle(SolidLn, 0, ThickWidth);
   for (int r : radii) Circle(cx, cy, r);
   WaitOrQuit("");
@@ -332,13 +334,13 @@ void MirrorDemo::Photoplate2() {
   SetColor(Yellow);
 }
 
-// Below 640 x 480 the apparatus cannot be laid out: one page in the shell's
-// style says so.
-void NeedsVga(PageWindows& windows) {
+}  // namespace
+
+void ShowNotice(PageWindows& windows, std::span<const std::string_view> lines) {
   STRARRAYTYPE page;
   ClearPage(page);
   int m = 1;
-  for (std::string_view line : pages::kNeedsVga) page[m++] = line;
+  for (std::string_view line : TranslatedPage(lines).value_or(lines)) page[m++] = line;
   SetTextStyle(SmallFont, HorizDir, 7);
   SetColor(White);
   windows.demo.XDIM1 = 0;
@@ -346,12 +348,14 @@ void NeedsVga(PageWindows& windows) {
   windows.wind = false;
   windows.final = true;
   screenwrap(page, windows.demo, windows);
+}
+
+void NeedsVga(PageWindows& windows) {
+  ShowNotice(windows, pages::kNeedsVga);
   DeclareKeys("", kKeyEnter);
   if (ReadKey() == 0) ReadKey();  // an extended key is read whole
   DeclareWaitKeys(WaitKeys{});
 }
-
-}  // namespace
 
 Outcome halfsilver(Apparatus& apparatus, PageWindows& windows, PhotonPictures& pictures,
                    const std::function<void()>& game) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <span>
+#include <string_view>
 
 #include "common/apparatus_values.h"
 #include "common/outcome.h"
@@ -18,5 +20,13 @@ namespace qm {
 // after a Q.
 Outcome halfsilver(Apparatus& apparatus, PageWindows& windows, PhotonPictures& pictures,
                    const std::function<void()>& game);
+
+// A page in the shell's style (the Small font, lines of 52 characters, at
+// the top left, no frame), drawn in the demonstrations' page window.
+void ShowNotice(PageWindows& windows, std::span<const std::string_view> lines);
+
+// Below 640 x 480 the apparatus cannot be laid out: one page in the shell's
+// style says so, and any key goes on.
+void NeedsVga(PageWindows& windows);
 
 }  // namespace qm

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # CPU use of the desktop program under a virtual X server: at the title
 # screen's key wait, and during the wave animation of the double-slit
-# demonstration, at scale 1 and at the default scale; and of a bare SDL2 loop
+# demonstration, at scale 1 and at the default scale; while the photon lab
+# streams photons, at the default scale; and of a bare SDL2 loop
 # that presents a full frame 60 times a second at the default window size
 # (qm_desktop_bench --bare-loop, beside BIN or QM_DESKTOP_BENCH). Reads the CPU time of all the process's threads from
 # /proc/PID/task/*/schedstat (in ns; utime + stime from /proc/PID/stat, in
@@ -121,6 +122,14 @@ scale=$(($(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: \([0-9]*\)x.
 sleep 3
 echo "desktop CPU at key wait, default scale: $(measure "$PID" 2) %"
 animation ", default scale x$scale"
+stop
+# The photon lab's stream (main menu D, its first page, Enter), at the
+# default scale.
+start QUANTAMIRAGE "$BIN"
+sleep 3
+xdotool key --delay 100 Return Return d space Return
+sleep 1
+echo "desktop CPU while streaming photons, default scale x$scale: $(measure "$PID" 2) % (2 s of the stream)"
 stop
 BENCH=${QM_DESKTOP_BENCH:-$(dirname "$BIN")/qm_desktop_bench}
 if [ -x "$BENCH" ]; then

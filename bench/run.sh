@@ -34,6 +34,10 @@ export SDL_AUDIODRIVER=dummy
 "$BUILD/qm_bench" --benchmark_filter='^BM_TourWhole' --benchmark_format=json >"$TMP/tour.json" 2>/dev/null
 speedup=$(sed -n 's/.*"speedup": \([0-9.e+]*\).*/\1/p' "$TMP/tour.json" | head -1)
 tour_s=$(sed -n 's/.*"virtual_s": \([0-9.e+]*\).*/\1/p' "$TMP/tour.json" | head -1)
+"$BUILD/qm_bench" --benchmark_filter='^BM_PhotonBuildUp' --benchmark_format=json >"$TMP/photons.json" 2>/dev/null
+photon_first=$(sed -n 's/.*"first_us": \([0-9.e+]*\).*/\1/p' "$TMP/photons.json" | head -1)
+photon_late=$(sed -n 's/.*"late_us": \([0-9.e+]*\).*/\1/p' "$TMP/photons.json" | head -1)
+photon_ratio=$(awk -v a="$photon_first" -v b="$photon_late" 'BEGIN { if (a > 0) printf "%.2f", b / a }')
 
 replay_kb=0
 while IFS='|' read -r _ adapter keys; do
@@ -58,6 +62,8 @@ cpu_anim_default=$(sed -n 's/^desktop CPU during an animation, default scale x[0
 default_scale=$(sed -n 's/^desktop CPU during an animation, default scale x\([0-9]*\):.*/\1/p' "$TMP/cpu.txt")
 cpu_bare=$(sed -n 's/^bare SDL2 loop presenting full frames, scale x[0-9]*: \([0-9.]*\) %.*/\1/p' "$TMP/cpu.txt")
 # The animation's share of the bare loop's CPU, as 1/N.
+cpu_stream=$(sed -n 's/^desktop CPU while streaming photons, default scale x[0-9]*: \([0-9.]*\) %.*/\1/p' "$TMP/cpu.txt")
+stream_ratio=$(awk -v a="$cpu_stream" -v b="$cpu_bare" 'BEGIN { if (a > 0 && b > 0) printf "%.0f", b / a }')
 bare_ratio=$(awk -v a="$cpu_anim_default" -v b="$cpu_bare" 'BEGIN { if (a > 0 && b > 0) printf "%.0f", b / a }')
 desktop_kb=$(sed -n 's/^desktop peak memory: \([0-9]*\) kB/\1/p' "$TMP/cpu.txt")
 bench_kb=$(sed -n 's/^peak_rss_kb //p' "$TMP/paced.txt")
@@ -91,11 +97,16 @@ echo
 row "figure" "measured" "target" ""
 row "headless tour, virtual / wall time" "$(printf '%.0f x' "${speedup:-0}")" ">= 1000 x" "$(check "$speedup" '>=' 1000)"
 row "  (the tour: $(printf '%.0f' "${tour_s:-0}") s of virtual time)" "" "" ""
+row "headless photon lab, photons 1-1000" "$(printf '%.2f us' "${photon_first:-0}")" "-" ""
+row "  photons 99001-100000, per photon" "$(printf '%.2f us' "${photon_late:-0}")" "" ""
+row "  the full plate against the empty one" "${photon_ratio:-?} x" "<= 1.2 x" "$(check "$photon_ratio" '<=' 1.2)"
 row "desktop CPU at a key wait" "${cpu_wait:-?} %" "<= 0.5 %" "$(check "$cpu_wait" '<=' 0.5)"
 row "desktop CPU during an animation, scale 1" "${cpu_anim:-?} %" "-" ""
 row "desktop CPU during an animation, default x${default_scale:-?}" "${cpu_anim_default:-?} %" "<= 2 %" "$(check "$cpu_anim_default" '<=' 2)"
 row "  bare SDL2 loop, full frames at 60/s, same size" "${cpu_bare:-?} %" "" ""
 row "  the animation against the bare loop" "1/${bare_ratio:-?}" ">= 1/25" "$(check "$bare_ratio" '>=' 25)"
+row "desktop CPU while streaming photons, default" "${cpu_stream:-?} %" "-" ""
+row "  the stream against the bare loop" "1/${stream_ratio:-?}" ">= 1/25" "$(check "$stream_ratio" '>=' 25)"
 row "desktop CPU at a key wait, default scale" "${cpu_wait_default:-?} %" "<= 0.5 %" "$(check "$cpu_wait_default" '<=' 0.5)"
 row "Delay-paced sequences, worst deviation" "${paced_worst:-?} %" "<= 3 %" "$(check "$paced_worst" '<=' 3)"
 row "  (each: wall time, nominal time, deviation)" "" "" ""

@@ -14,6 +14,7 @@ Runtime& rt() { return Runtime::current(); }
 char ReadKey() {
   Runtime& r = rt();
   const std::uint8_t k = r.keys().read(r.backend(), r.frame(), r.clock());
+  r.last_key_us = r.now_us();
   trace("ReadKey", static_cast<int>(k));
   return static_cast<char>(k);
 }
@@ -39,6 +40,18 @@ std::string ReadLn() {
   DeclareWaitKeys(WaitKeys{});
   trace("ReadLn", std::string_view(line));
   return line;
+}
+
+long long KeyReadMs() {
+  const long long ms = rt().last_key_us / 1000;
+  trace("KeyReadMs", static_cast<int>(ms));
+  return ms;
+}
+
+long long ClockMs() {
+  const long long ms = rt().now_us() / 1000;
+  trace("ClockMs", static_cast<int>(ms));
+  return ms;
 }
 
 void Delay(unsigned ms) {

@@ -105,6 +105,8 @@ class Runtime {
   void set_cost_model(const CostModel& cost);  // chosen by InitGraph for the display class
   std::int64_t& clock() { return now_us_; }     // back ends move it on at key waits
   KeyGate& keys() { return keys_; }             // between the back end's keys and the program
+  // The virtual time at which ReadKey last returned a key.
+  std::int64_t last_key_us = 0;
 
  private:
   Backend& backend_;

@@ -21,7 +21,7 @@ inline constexpr std::array<std::string_view, 6> kHelpKeys = {
     "  A B C, 1 to 4     choose a menu entry",
 };
 
-inline constexpr std::array<Chapter, 8> kChapters = {{
+inline constexpr std::array<Chapter, 9> kChapters = {{
     {"waves", "the two waves from the holes meet at the plate",
      "{enter}{enter}A2{enter}{right}{right*5}"},
     {"plate", "the plate turned to face you shows the bands",
@@ -41,6 +41,7 @@ inline constexpr std::array<Chapter, 8> kChapters = {{
      "{enter}{enter}B{enter}1{enter}{space}{right}{enter}"},
     {"heat", "a heat of the difficult fight for the photon",
      "{enter}{enter}B{enter}22{space}{wait 9000}x"},
+    {"photons", "photon by photon: the two-hole lab, ready", "{enter}{enter}D "},
 }};
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include "doubleslit/waves.h"
 #include "doubleslit/apparatus.h"
 #include "doubleslit/mystery.h"
+#include "photons/lab.h"
 #include "platform/crt.h"
 #include "common/screen.h"
 #include "platform/graph.h"
@@ -94,6 +95,7 @@ void Session::MainMenu() {
   OutTextXY(15 * d, Row(30), Said("main menu", " A.Young diffraction experiment"));
   OutTextXY(15 * d, Row(50), Said("main menu", " B.Silvered mirror experiments"));
   OutTextXY(15 * d, Row(70), Said("main menu", " C.References"));
+  OutTextXY(15 * d, Row(90), Said("main menu", " D.Photon by photon"));
   OutTextXY(15 * d, Row(120), Said("main menu", " Q)uit      "));
 }
 
@@ -177,6 +179,12 @@ void Session::Dispatch() {
   }
 }
 
+void Session::PhotonByPhoton() {
+  const long long seed = KeyReadMs();
+  ClearDevice();
+  photonlab(photon_lab, seed, apparatus, windows, pictures);
+}
+
 void Session::ClosingPage() {
   ClearDevice();
   PageStyle();
@@ -210,6 +218,7 @@ void Session::Run() {
       ClearDevice();  // after the sub-menu its rows are still on the screen
       References(windows);
     }
+    if (menu.ch1 == 'D') PhotonByPhoton();
     ClosingPage();
   }
 }

@@ -12,6 +12,7 @@
 #include "common/page_windows.h"
 #include "common/photon_pictures.h"
 #include "doubleslit/apparatus.h"
+#include "photons/lab_state.h"
 
 namespace qm {
 
@@ -47,6 +48,9 @@ class Session {
   // The B branch: recap (after any double-slit choice), further experiments,
   // the mirror demonstration. Q on the recap ends the run.
   void MirrorExperiments();
+  // Main menu D: the photon lab, its generator seeded with the virtual time
+  // at which the D was read.
+  void PhotonByPhoton();
   // The closing page; Q there, or any key after a sub-menu Q, ends the run.
   void ClosingPage();
 
@@ -55,6 +59,7 @@ class Session {
   PageWindows windows;
   PhotonPaths paths;
   MenuState menu;
+  PhotonLabState photon_lab;
 
  private:
   Outcome Waves();

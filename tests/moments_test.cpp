@@ -245,6 +245,22 @@ TEST(FastForward, KeysThatGoNowhereOrGoOnReplayAlike) {
   EXPECT_TRUE(std::vector<std::uint8_t>(plain.runtime.frame().pixels, plain.runtime.frame().pixels + 640 * 480) == live);
 }
 
+TEST(FastForward, ThePhotonLabsDotsReplayFromTheMoment) {
+  // D is read live after a wait at the main menu: its time seeds the lab's
+  // generator, and the moment must carry it, as it carries the stream's keys.
+  StartThenLive b("{enter}{enter}", "{wait 4321}D {enter}{wait 3000}{enter}{space*5}t");
+  RunOptions o;
+  Runtime rt(b, o);
+  ASSERT_EQ(rt.run(QuantaMirage).how, RunResult::Waiting);
+  const std::vector<std::uint8_t> live(rt.frame().pixels, rt.frame().pixels + 640 * 480);
+  const std::string moment = b.journal().script();
+  EXPECT_NE(moment.find("{wait 4"), std::string::npos) << moment;
+  test::Rig again(moment);
+  ASSERT_EQ(again.run(QuantaMirage).how, RunResult::Waiting);
+  const std::vector<std::uint8_t> replayed(again.runtime.frame().pixels, again.runtime.frame().pixels + 640 * 480);
+  EXPECT_TRUE(replayed == live) << moment;
+}
+
 // --- the chapters ---
 
 TEST(Chapters, EachRunsToItsPage) {
@@ -255,7 +271,7 @@ TEST(Chapters, EachRunsToItsPage) {
   } want[] = {
       {"waves", "arrived at the"},     {"plate", "When the plate"},     {"countplot", "13"},
       {"halves", "photon's wave"},    {"catch", "the counter went"},   {"collapse", "lapsed to zero,"},
-      {"rings", ""},                   {"heat", ""},
+      {"rings", ""},                   {"heat", ""},                    {"photons", "PHOTON BY PHOTON"},
   };
   ASSERT_EQ(std::size(want), kChapters.size());
   std::set<std::string_view> names;

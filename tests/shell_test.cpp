@@ -169,14 +169,14 @@ struct MenuCase {
 
 TEST(ShellMenus, RowsOnEachDisplayClass) {
   const char* main_text[] = {" A.Young diffraction experiment", " B.Silvered mirror experiments", " C.References",
-                             " Q)uit      "};
+                             " D.Photon by photon", " Q)uit      "};
   const char* sub_text[] = {" 1.Complete 2 slit diffraction ", " 2.Wave diffraction only ",
                             " 3.Photon diffraction only", " 4.A mystery with photons only.", " Q)uit      "};
-  for (const MenuCase& c : {MenuCase{Adapter::VGA, 30, {72, 120, 168, 289}, {72, 96, 120, 144, 217}},
-                            MenuCase{Adapter::CGA, 15, {30, 50, 70, 120}, {30, 40, 50, 60, 90}},
+  for (const MenuCase& c : {MenuCase{Adapter::VGA, 30, {72, 120, 168, 217, 289}, {72, 96, 120, 144, 217}},
+                            MenuCase{Adapter::CGA, 15, {30, 50, 70, 90, 120}, {30, 40, 50, 60, 90}},
                             // 10 raster lines are 17.5 pixels: the numbered rows
                             // keep 20 apart, so that 16-pixel characters do not touch.
-                            MenuCase{Adapter::EGA, 30, {53, 88, 123, 210}, {53, 73, 93, 113, 158}}}) {
+                            MenuCase{Adapter::EGA, 30, {53, 88, 123, 158, 210}, {53, 73, 93, 113, 158}}}) {
     ShellRun run("{enter} A", c.adapter);
     ASSERT_TRUE(run.Waiting());
     const auto quoted = [](const char* s) { return std::string(" \"") + s + '"'; };

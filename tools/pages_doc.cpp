@@ -20,6 +20,7 @@
 #include "apps/translations.h"
 #include "beamsplitter/mirror_pages.h"
 #include "game/fight_pages.h"
+#include "photons/lab_pages.h"
 #include "shell/pages.h"
 #include "shell/title.h"
 #include "common/page_writer.h"
@@ -272,6 +273,19 @@ int Document() {
   words << "## C. References\n\n";
   PageName() = "References";
   Block(qm::pages::kReferences);
+
+  words << "## D. Photon by photon\n\n"
+           "The lab's first page; E in the lab shows the other three in turn and then\n"
+           "returns to the lab.\n\n";
+  namespace lp = qm::photons::pages;
+  Heading("The lab");
+  Block(lp::kFirst);
+  Heading("What the dots show (E)");
+  Block(lp::kDots);
+  Heading("Which hole?");
+  Block(lp::kWhichHole);
+  Heading("Chance, not clockwork");
+  Block(lp::kChance);
 
   words << "## After every choice: the closing page\n\n";
   PageName() = "Closing page";

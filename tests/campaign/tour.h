@@ -53,6 +53,16 @@ inline std::string HardFight() {
   return keys + "{wait 9000}qQ";  // the game-over page, then the game menu
 }
 
+// The lab's dots come from a generator seeded with the time D was read: D
+// comes with a wait, as a key whose time matters.
+inline const std::string kEnterPhotonLab = "{wait 500}D";
+// The photon lab: its first page, single photons, a stream with the curve
+// shown, every setting key, the counter, the mirror (menu B's notice below
+// VGA), the explanation pages, and Q.
+inline const std::string kPhotonLab =
+    " {space}{pgdn}t{enter}{wait 3000}{enter}{up}{down}{down}{left}{right}{right}c{enter}{wait 2000}{enter}c"
+    "s{space}{enter}{wait 2000}{enter}c{space}s e   q";
+
 }  // namespace tour
 
 inline std::vector<TourPath> Tour() {
@@ -75,6 +85,9 @@ inline std::vector<TourPath> Tour() {
       {"A1 complete double slit, EGA", Adapter::EGA, kMenu + "A1" + kWaves + kPlate + kCounter + Mystery("{up*7}") + kClose},
       {"B on CGA", Adapter::CGA, kMenu + "B{enter}x" + kClose},
       {"references, CGA", Adapter::CGA, kMenu + "C{enter}" + kClose},
+      {"D photon by photon", Adapter::VGA, kMenu + kEnterPhotonLab + kPhotonLab + kClose},
+      {"D photon by photon, EGA", Adapter::EGA, kMenu + kEnterPhotonLab + kPhotonLab + kClose},
+      {"D photon by photon, CGA", Adapter::CGA, kMenu + kEnterPhotonLab + kPhotonLab + kClose},
   };
 }
 

@@ -44,13 +44,57 @@ class HashBuf : public std::streambuf {
 
 // Every traced operation, so that the trace holds PutPixel too.
 const std::set<std::string> kAllOps = {
-    "Bar",          "Circle",         "ClearDevice",     "ClearViewPort",     "CloseGraph",
+    "Bar",          "Circle",         "ClearDevice",     "ClockMs",     "ClearViewPort",     "CloseGraph",
     "Delay",        "DetectGraph",    "GetImage",        "GraphResult",       "InitGraph",
-    "KeyPressed",   "Line",           "NoSound",         "OutTextXY",         "PutImage",
+    "KeyPressed",   "KeyReadMs",      "Line",           "NoSound",         "OutTextXY",         "PutImage",
     "PutPixel",     "ReadKey",        "ReadLn",          "Rectangle",         "RegisterBGIdriver",
     "RegisterBGIfont", "SetBkColor",  "SetColor",        "SetFillStyle",      "SetLineStyle",
     "SetTextJustify", "SetTextStyle", "SetUserCharSize", "SetViewPort",       "SetWriteMode",
     "Sound",        "WriteLn",
+};
+
+// Follows the call trace (ClearDevice and OutTextXY only) line by line: is
+// the main menu on the screen?
+class MenuWatch : public std::streambuf {
+ public:
+  bool in_menu() const { return in_menu_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    if (c != '\n') {
+      line_ += static_cast<char>(c);
+      return c;
+    }
+    if (line_.find(" ClearDevice") != std::string::npos) in_menu_ = false;
+    if (line_.find("\" A.Young diffraction experiment\"") != std::string::npos) in_menu_ = true;
+    line_.clear();
+    return c;
+  }
+
+ private:
+  std::string line_;
+  bool in_menu_ = false;
+};
+
+// Hashes the screen at every key read outside the main menu (a line read
+// reads its keys one by one, through read_key).
+class WaitScreenBackend : public HeadlessBackend {
+ public:
+  WaitScreenBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, std::ostream& out, const MenuWatch& menu,
+                    std::ostream& sink)
+      : HeadlessBackend(std::move(keys), adapter, max_ms, out), menu_(menu), sink_(sink) {}
+  std::uint8_t read_key(const Frame& frame, std::int64_t& now_us) override {
+    if (!menu_.in_menu()) {
+      sink_ << "-- wait " << frame.width << 'x' << frame.height << '\n';
+      sink_.write(reinterpret_cast<const char*>(frame.pixels), static_cast<std::streamsize>(frame.width) * frame.height);
+    }
+    return HeadlessBackend::read_key(frame, now_us);
+  }
+
+ private:
+  const MenuWatch& menu_;
+  std::ostream& sink_;
 };
 
 std::string Hex(std::uint64_t v) {
@@ -80,6 +124,25 @@ RunHash HashRun(std::string_view script, Adapter adapter) {
   return {trace_buf.value(), transcript_buf.value()};
 }
 
+std::uint64_t HashWaitScreens(std::string_view script, Adapter adapter) {
+  MenuWatch watch_buf;
+  HashBuf hash_buf;
+  std::ostream watch(&watch_buf), hash(&hash_buf);
+  std::ostringstream out;
+  WaitScreenBackend backend(parse_key_script(script), adapter, campaign::TimeBound(script, campaign::Limits{}), out,
+                            watch_buf, hash);
+  RunOptions options;
+  options.trace = &watch;
+  options.trace_ops = {"ClearDevice", "OutTextXY"};
+  options.transcript = &hash;
+  options.max_ops = campaign::Limits{}.max_ops;
+  Runtime rt(backend, options);
+  const RunResult r = rt.run(QuantaMirage);
+  hash << "-- end " << r.how << ' ' << r.exit_code << '\n';
+  hash.flush();
+  return hash_buf.value();
+}
+
 std::vector<Entry> HashTour() {
   std::vector<Entry> entries;
   for (const Adapter adapter : {Adapter::VGA, Adapter::EGA, Adapter::CGA, Adapter::Herc, Adapter::None}) {
@@ -88,6 +151,16 @@ std::vector<Entry> HashTour() {
       entries.push_back({name, path.name, HashRun(path.keys, adapter)});
   }
   return entries;
+}
+
+std::string FormatWaitScreens() {
+  std::string text;
+  for (const Adapter adapter : {Adapter::VGA, Adapter::EGA, Adapter::CGA, Adapter::Herc, Adapter::None}) {
+    for (const campaign::TourPath& path : campaign::Tour())
+      text += std::string(campaign::AdapterName(adapter)) + '|' + path.name + '|' +
+              Hex(HashWaitScreens(path.keys, adapter)) + '\n';
+  }
+  return text;
 }
 
 std::string Format(const std::vector<Entry>& entries) {

@@ -29,6 +29,16 @@ struct Entry {
   friend bool operator==(const Entry&, const Entry&) = default;
 };
 
+// The screens at every key wait of a run outside the main menu, and its
+// transcript: what a change to the main menu alone must leave as it was.
+// (The main menu's wait is the one whose screen has shown its row A since
+// the last ClearDevice.)
+std::uint64_t HashWaitScreens(std::string_view script, Adapter adapter);
+
+// "adapter|path|hash" lines of HashWaitScreens for every tour path on every
+// adapter, in tour order.
+std::string FormatWaitScreens();
+
 // Every tour path on every adapter (the last two end at start-up), in tour order.
 std::vector<Entry> HashTour();
 

@@ -3,6 +3,8 @@
 //
 //   qm_golden --write FILE   hash every tour path on every adapter into FILE
 //   qm_golden --check FILE   hash them again and compare with FILE
+//   qm_golden --wait-screens  print the hashes of every run's screens at its
+//                             key waits outside the main menu, and its transcript
 //
 // Exit status 0 when the hashes were written or all match, 1 when one
 // differs, 2 for a usage or file error.
@@ -15,8 +17,12 @@
 
 int main(int argc, char** argv) {
   using namespace qm::golden;
+  if (argc == 2 && std::string(argv[1]) == "--wait-screens") {
+    std::cout << FormatWaitScreens();
+    return 0;
+  }
   if (argc != 3 || (std::string(argv[1]) != "--write" && std::string(argv[1]) != "--check")) {
-    std::cerr << "usage: qm_golden --write FILE | --check FILE\n";
+    std::cerr << "usage: qm_golden --write FILE | --check FILE | --wait-screens\n";
     return 2;
   }
   const std::string file = argv[2];

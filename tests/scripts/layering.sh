@@ -10,7 +10,7 @@
 set -u
 cd "${QM_SOURCE_DIR:?}"
 status=0
-program=(common doubleslit beamsplitter game shell)
+program=(common doubleslit beamsplitter game photons shell)
 
 # The poisoning header is what stops these calls at compile time; the grep
 # names the line for a reader.

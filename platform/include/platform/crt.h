@@ -19,6 +19,12 @@ std::string ReadLn();
 // declaration: PgDn gives the go-on key, and the back ends show the keys.
 // Not traced, no time.
 void DeclareWaitKeys(const WaitKeys& keys);
+// The virtual time in ms at which the last key was read: the same in a live
+// run and in its replay, since the key journal records when each key came.
+long long KeyReadMs();
+// The virtual time in ms since the start: what the program's own pace has
+// cost so far (never the wall clock).
+long long ClockMs();
 void Delay(unsigned ms);
 void Sound(unsigned hz);
 void NoSound();

@@ -14,7 +14,7 @@ namespace qm {
 
 struct DesktopOptions {
   Adapter adapter = Adapter::VGA;  // what detection finds when a display is available
-  int scale = 0;                   // window of 640*scale x 480*scale; 0: the largest that fits
+  int scale = 0;  // in quarters (platform/window_scale.h): 640*scale/4 x 480*scale/4; 0: the largest that fits
   bool fullscreen = false;
   bool mute = false;
   int speed = 4;  // in quarters of the normal pace (platform/controls.h)

@@ -42,7 +42,8 @@ add_dependencies(quantamirage_web qm_web_page)
 
 # The page as an offline app: its manifest and icons, and a service worker
 # that caches every file of the site under a name that changes with them.
-set(QM_WEB_APP_FILES manifest.webmanifest icons/quantamirage-192.png icons/quantamirage-512.png icons/quantamirage.svg)
+set(QM_WEB_APP_FILES manifest.webmanifest icons/quantamirage-192.png icons/quantamirage-512.png
+  icons/quantamirage-maskable-512.png icons/quantamirage.svg)
 set(QM_WEB_APP_OUT)
 foreach(name ${QM_WEB_APP_FILES})
   if(name MATCHES "^icons/(.*)")

@@ -17,7 +17,8 @@
 // The page's side of the seam. Everything the page and this file share goes
 // through quoted Module properties (Module["qm…"]), so that a minifier keeps
 // their names:
-//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1)
+//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1,
+//   background): background is the 0xRRGGBB of colour 0, for the bold view
 //   qmKeys: key codes typed, oldest first; qmWake(): set while a read waits
 //   qmTone(hz), qmStdout(line), qmEnded(code, message)
 //   qmControls: controls pressed (platform/controls.h's Control, 6 for another
@@ -38,8 +39,10 @@ EM_JS(void, qm_js_close_display, (), {
   if (Module["qmCloseDisplay"]) Module["qmCloseDisplay"]();
 });
 
-EM_JS(void, qm_js_present, (const void* rgba, int w, int h, int y0, int y1), {
-  if (Module["qmPresent"]) Module["qmPresent"](HEAPU8.subarray(rgba, rgba + w * (y1 - y0) * 4), w, h, y0, y1);
+EM_JS(void, qm_js_present, (const void* rgba, int w, int h, int y0, int y1, int background), {
+  if (Module["qmPresent"]) {
+    Module["qmPresent"](HEAPU8.subarray(rgba, rgba + w * (y1 - y0) * 4), w, h, y0, y1, background);
+  }
 });
 
 EM_JS(int, qm_js_keys_pending, (), {
@@ -230,7 +233,7 @@ struct WebBackend::Impl final : PacingHost {
         lut[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
       }
       for (std::size_t i = 0; i < count; ++i) rgba[i] = lut[f.pixels[first + i] & 15];
-      qm_js_present(rgba.data(), f.width, f.height, y0, y1);
+      qm_js_present(rgba.data(), f.width, f.height, y0, y1, static_cast<int>(f.rgb[0] & 0xFFFFFF));
     }
     shown.shown(f, y0, y1);
   }

@@ -69,7 +69,8 @@ window['Module'] = Module;
   function layout() {
     var W = document.documentElement.clientWidth, H = window.innerHeight;
     var full = isFullscreen();
-    var mx = full ? 0 : W < SMALL ? 1 : MARGIN, my = full ? 0 : H < SMALL ? 1 : MARGIN;
+    var small = W < SMALL || H < SMALL;
+    var mx = full ? 0 : small ? 1 : MARGIN, my = mx;
     panels.style.height = (full ? 0 : panelsRoom()) + 'px';
     app.className = 'below';
     side.style.width = '';
@@ -108,7 +109,8 @@ window['Module'] = Module;
   // their room.
   function fitPanels() {
     if (isFullscreen()) return;
-    var H = window.innerHeight, my = H < SMALL ? 1 : MARGIN, room = panelsRoom();
+    var W = document.documentElement.clientWidth, H = window.innerHeight;
+    var my = W < SMALL || H < SMALL ? 1 : MARGIN, room = panelsRoom();
     panels.style.height = room + 'px';
     var used = side.offsetHeight + (app.className === 'below' ? 3 * screenK + GAP : 0);
     panels.style.height = room + Math.max(0, H - 2 * my - used) + 'px';
@@ -381,7 +383,7 @@ window['Module'] = Module;
     ? 'Keys: the letters and digits the screen names, Enter, Space, the arrows; ' +
       'F1 help, F5 pause, F6/F7 slower/faster, F9 sound, F10 bold' +
       (app.requestFullscreen ? ', F11 full screen.' : '.') + ' Or use the buttons (Tab reaches them).'
-    : 'Tap the buttons for the keys the screen names; Help lists them.';
+    : 'Tap the keys the screen names; Help lists all.';
 
   // --- the speaker ---
 

@@ -11,6 +11,14 @@ endif()
 target_compile_options(qm_platform PUBLIC -fexceptions)
 target_link_options(qm_platform PUBLIC -fexceptions)
 
+# The page is downloaded: optimise the program for size, at link time too
+# (Asyncify's instrumentation is the larger part of the module). It is far
+# faster than it needs to be either way.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  target_compile_options(qm_platform PUBLIC -Oz -flto)
+  target_link_options(qm_platform PUBLIC -Oz -flto)
+endif()
+
 set(QM_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
 file(GLOB QM_WEB_SRC CONFIGURE_DEPENDS platform/web/*.cpp platform/moments/*.cpp platform/headless/*.cpp)
@@ -22,6 +30,7 @@ target_link_options(quantamirage_web PRIVATE
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,onRuntimeInitialized,locateFile])
 set_target_properties(quantamirage_web PROPERTIES
   OUTPUT_NAME quantamirage

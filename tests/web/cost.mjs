@@ -66,15 +66,34 @@ const server = await serve(SITE);
 const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qm-bare-'));
 const browser = await launch();
 try {
-  // The program, at a heat's start; the picture's size is the bare page's.
+  // The picture's size at this viewport, for the bare page.
+  const probe = await (await browser.newContext({ viewport })).newPage();
+  await probe.goto(server.url + 'index.html?adapter=none');
+  const size = await probe.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { w: r.width, h: r.height };
+  });
+  await probe.context().close();
+
+  // First the bare page, then the program at a heat's start.
+  fs.writeFileSync(path.join(bareDir, 'index.html'),
+    BARE.replace('WIDTH', String(size.w)).replace('HEIGHT', String(size.h)));
+  const bareServer = await serve(bareDir);
+  const bareContext = await browser.newContext({ viewport });
+  const bare = await bareContext.newPage();
+  await bare.goto(bareServer.url + 'index.html');
+  await new Promise((r) => setTimeout(r, 1000));
+  const bareAnimating = await cpuShare();
+  await bare.evaluate(() => { window.running = false; });
+  await new Promise((r) => setTimeout(r, 1000));
+  const bareStopped = await cpuShare(2);
+  await bareContext.close();
+  await bareServer.close();
+
   const context = await browser.newContext({ viewport });
   const page = await context.newPage();
   await page.goto(server.url + 'index.html#keys=' + encodeURIComponent('{enter}{enter}B{enter}22'));
   await waitIdle(page, 0, 60000);
-  const size = await page.evaluate(() => {
-    const r = document.getElementById('screen').getBoundingClientRect();
-    return { w: r.width, h: r.height };
-  });
   // Past the service worker's first downloads.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await new Promise((r) => setTimeout(r, 2000));
@@ -83,18 +102,6 @@ try {
   const animating = await cpuShare();
   const stillAnimating = await page.evaluate(() => !Module['qmWaitingForKey']);
   await context.close();
-
-  fs.writeFileSync(path.join(bareDir, 'index.html'),
-    BARE.replace('WIDTH', String(size.w)).replace('HEIGHT', String(size.h)));
-  const bareServer = await serve(bareDir);
-  const bare = await (await browser.newContext({ viewport })).newPage();
-  await bare.goto(bareServer.url + 'index.html');
-  await new Promise((r) => setTimeout(r, 1000));
-  const bareAnimating = await cpuShare();
-  await bare.evaluate(() => { window.running = false; });
-  await new Promise((r) => setTimeout(r, 1000));
-  const bareStopped = await cpuShare(2);
-  await bareServer.close();
 
   let gzip = 0;
   for (const name of ['index.html', 'qm.css', 'qm-moments.css', 'qm.js', 'qm-moments.js', 'quantamirage.js',

@@ -173,16 +173,30 @@ window['Module'] = Module;
     }
   }
 
+  // A picture smaller than the frame loses pixels when scaled down: there the
+  // frame's pixels grow first, by one of theirs, and the result is scaled.
+  var shrunk = document.createElement('canvas');
   function drawBold() {
     boldPending = false;
     if (!bold) return;
-    var ctx = boldView.getContext('2d'), W = boldView.width, H = boldView.height;
+    var W = boldView.width, H = boldView.height, small = W < keyed.width || H < keyed.height;
+    var target = small ? shrunk : boldView;
+    if (small && (shrunk.width !== keyed.width || shrunk.height !== keyed.height)) {
+      shrunk.width = keyed.width;
+      shrunk.height = keyed.height;
+    }
+    var ctx = target.getContext('2d'), w = target.width, h = target.height;
     ctx.imageSmoothingEnabled = false;
     ctx.fillStyle = '#' + (0x1000000 + frameBackground).toString(16).slice(1);
-    ctx.fillRect(0, 0, W, H);
+    ctx.fillRect(0, 0, w, h);
     [[1, 1], [0, 1], [1, 0], [0, 0]].forEach(function (d) {
-      ctx.drawImage(keyed, 0, 0, keyed.width, keyed.height, d[0], d[1], W, H);
+      ctx.drawImage(keyed, 0, 0, keyed.width, keyed.height, d[0], d[1], w, h);
     });
+    if (small) {
+      var out = boldView.getContext('2d');
+      out.imageSmoothingEnabled = false;
+      out.drawImage(shrunk, 0, 0, W, H);
+    }
   }
 
   // The overlay's size in device pixels; the whole frame again.

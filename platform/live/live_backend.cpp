@@ -104,7 +104,9 @@ void LiveBackend::route(const Frame& f, const DeviceInput& in) {
     swallow_text_ = true;
     return;
   }
-  switch (in.action) {
+  DeviceInput::Action action = in.action;
+  if (action == DeviceInput::None && in.codes == "\x1b" && device_.full_screen()) action = DeviceInput::FullScreen;
+  switch (action) {
     case DeviceInput::None: push_keys(in.codes); return;
     case DeviceInput::Moment:
       if (!in.repeat) device_.share_moment(journal_, MomentCause::Asked);
@@ -112,7 +114,7 @@ void LiveBackend::route(const Frame& f, const DeviceInput& in) {
     case DeviceInput::FullScreen:
     case DeviceInput::Screenshot:
       if (in.repeat) return;
-      device_.act(in.action, f);
+      device_.act(action, f);
       force_present_ = true;  // a window of another size, or a screen to show again
       return;
   }

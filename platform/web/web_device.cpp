@@ -14,7 +14,8 @@
 // The page's side of the seam. Everything the page and this file share goes
 // through quoted Module properties (Module["qm…"]), so that a minifier keeps
 // their names:
-//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1)
+//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1,
+//   background): background is the 0xRRGGBB of colour 0, for the bold view
 //   qmKeys: key codes typed, oldest first, until the back end takes them;
 //   qmWake(): set while a wait could end early
 //   qmTone(hz), qmStdout(line), qmEnded(code, message)
@@ -36,8 +37,10 @@ EM_JS(void, qm_js_close_display, (), {
   if (Module["qmCloseDisplay"]) Module["qmCloseDisplay"]();
 });
 
-EM_JS(void, qm_js_present, (const void* rgba, int w, int h, int y0, int y1), {
-  if (Module["qmPresent"]) Module["qmPresent"](HEAPU8.subarray(rgba, rgba + w * (y1 - y0) * 4), w, h, y0, y1);
+EM_JS(void, qm_js_present, (const void* rgba, int w, int h, int y0, int y1, int background), {
+  if (Module["qmPresent"]) {
+    Module["qmPresent"](HEAPU8.subarray(rgba, rgba + w * (y1 - y0) * 4), w, h, y0, y1, background);
+  }
 });
 
 EM_JS(int, qm_js_keys_pending, (), {
@@ -176,7 +179,7 @@ bool WebDevice::present(const Frame& f, int y0, int y1, bool) {
       lut[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     }
     rows_as_pixels(f, y0, y1, lut, rgba_);
-    qm_js_present(rgba_.data(), f.width, f.height, y0, y1);
+    qm_js_present(rgba_.data(), f.width, f.height, y0, y1, static_cast<int>(f.rgb[0] & 0xFFFFFF));
   }
   return true;
 }

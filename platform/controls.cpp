@@ -29,7 +29,8 @@ std::string speed_name(int quarters) {
   return "x" + std::to_string(quarters / Pacer::kNormalSpeed);
 }
 
-Controls::Controls(Pacer& pace, int speed_quarters, bool muted) : pace_(pace), muted_(muted) {
+Controls::Controls(Pacer& pace, int speed_quarters, bool muted, bool bold)
+    : pace_(pace), muted_(muted), bold_(bold) {
   pace_.set_speed(speed_quarters, 0);
 }
 

@@ -33,7 +33,7 @@ std::string speed_name(int quarters);
 
 class Controls {
  public:
-  Controls(Pacer& pace, int speed_quarters, bool muted);
+  Controls(Pacer& pace, int speed_quarters, bool muted, bool bold = false);
 
   // A control key or button at real time e.
   void apply(Control c, std::int64_t e);

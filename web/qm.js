@@ -33,7 +33,7 @@ window['Module'] = Module;
   Module['qmToneLog'] = [];   // [audio time, hz] for every oscillator start, change and stop (0)
 
   // The controls of platform/controls.h, as the back end numbers them.
-  var HELP = 0, PAUSE = 1, SLOWER = 2, FASTER = 3, NORMAL = 4, SOUND = 5, OTHER_KEY = 6;
+  var HELP = 0, PAUSE = 1, SLOWER = 2, FASTER = 3, NORMAL = 4, SOUND = 5, BOLD = 6, OTHER_KEY = 7;
 
   // --- the screen ---
 
@@ -213,10 +213,19 @@ window['Module'] = Module;
     boldRows(vctx.getImageData(0, 0, view.width, view.height).data, view.width, view.height, 0, view.height);
   }
 
-  function toggleBold() {
-    bold = !bold;
+  // The bold view is a control of the back end (F10, as on the desktop);
+  // before the program runs and after it ends the page keeps the setting.
+  Module['qmBold'] = bold;
+  function setBold(b) {
+    if (b === bold) return;
+    bold = b;
+    Module['qmBold'] = bold;
     store('qm-bold', bold ? '1' : '0');
     showBold();
+  }
+  function toggleBold() {
+    if (running) control(BOLD);
+    else setBold(!bold);
   }
   boldButton.addEventListener('click', function () {
     startAudio();
@@ -574,8 +583,9 @@ window['Module'] = Module;
     if (speed !== 4) parts.push('Speed ' + SPEEDS[speed]);
     mark.textContent = parts.join(' \u00b7 ');
   }
-  Module['qmShowControls'] = function (p, s, m, h) {
+  Module['qmShowControls'] = function (p, s, m, h, b) {
     running = true;
+    setBold(!!b);
     showControls(p, s, m, h);
   };
   showControls(false, 4, muted, '');

@@ -19,7 +19,7 @@ LiveBackend::LiveBackend(LiveDevice& device, LiveOptions options)
       traits_(device.traits()),
       opt_(std::move(options)),
       t0_(device.clock_us()),
-      controls_(pace_, opt_.speed, opt_.mute),
+      controls_(pace_, opt_.speed, opt_.mute, opt_.bold),
       last_poll_pump_(-kPollPumpUs) {
   controls_.set_help(opt_.help_keys, opt_.help_extra);
   if (!opt_.start_keys.empty()) start_.emplace(opt_.start_keys);

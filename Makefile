@@ -147,6 +147,7 @@ serve: web
 # compared with the native build's qm-replay.
 test-web: build web
 	@command -v chromium >/dev/null || { echo "make test-web needs chromium (Debian: apt-get install chromium)" >&2; exit 1; }
-	@[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+	@[ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/@axe-core/playwright ] || \
+	  (cd tests/web && npm ci --no-audit --no-fund)
 	cd tests/web && QM_WEB_SITE=$(abspath $(BUILD_WEB))/site QM_REPLAY=$(abspath $(BUILD))/qm-replay \
-	  node --test --test-concurrency=1 page.test.mjs offline.test.mjs moments.test.mjs messages.test.mjs language.test.mjs
+	  node --test --test-concurrency=1 page.test.mjs offline.test.mjs moments.test.mjs messages.test.mjs language.test.mjs keys.test.mjs reader.test.mjs

@@ -22,6 +22,7 @@
 #include "platform/live/live_backend.h"
 #include "platform/runtime.h"
 #include "platform/startup_words.h"
+#include "platform/window_scale.h"
 #include "shell/program.h"
 
 namespace {
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "  --language de|fr|es|en  language of the texts (default: from LC_ALL,\n"
     "                       LC_MESSAGES or LANG; English where none names one)\n"
     "  --fullscreen         start full screen (F11 or Alt+Enter toggles)\n"
-    "  --scale N            window of 640N x 480N pixels (default: the largest that fits)\n"
+    "  --scale N            window of 640N x 480N pixels, N in steps of 0.25\n"
+    "                       (default: the largest that fits)\n"
     "  --mute               no sound (F9 turns it on and off)\n"
     "  --speed X            start at speed x0.25, 0.5, 1, 2 or 4 (F6 slower, F7 faster, F8 x1)\n"
     "  --transcript FILE    text pages as drawn ('-' is standard output)\n"
@@ -45,8 +47,9 @@ constexpr const char* kUsage =
     "  -h, --help           print this and exit\n"
     "  --version            print the version and exit\n"
     "Keys: F1 help, F2 prints the moment (a key script that replays to this\n"
-    "screen), F5 or Pause pauses, F11 or Alt+Enter full screen, F12 saves a\n"
-    "screenshot (quantamirage-YYYYMMDD-HHMMSS.png in the current directory).\n";
+    "screen), F5 or Pause pauses, F10 the bold view (thicker pixels), F11 or\n"
+    "Alt+Enter full screen (Esc leaves it), F12 saves a screenshot\n"
+    " (quantamirage-YYYYMMDD-HHMMSS.png in the current directory).\n";
 
 struct Options {
   qm::DesktopOptions desktop;
@@ -57,12 +60,9 @@ struct Options {
 };
 
 int parse_scale(const std::string& s) {
-  int v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 1 || v > 16) {
-    throw UsageError{"--scale needs a whole number from 1 to 16, not " + quoted(s)};
-  }
-  return v;
+  const std::optional<int> q = qm::parse_scale_quarters(s);
+  if (!q) throw UsageError{"--scale needs 1 to 16 in steps of 0.25 (1, 1.25, 1.5, ...), not " + quoted(s)};
+  return *q;
 }
 
 Options parse_args(int argc, char** argv) {

@@ -63,6 +63,7 @@ int main() {
     }
     web.adapter = *adapter;
     web.mute = qm::web_page_muted();
+    web.bold = qm::web_page_bold();
     qm::set_help(web, "from the list under the screen");
     qm::web_page_chapters(qm::kChapters);
     try {

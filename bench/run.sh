@@ -6,8 +6,10 @@
 # scale, against a bare SDL2 loop presenting full frames), the wall time of
 # Delay-paced sequences (also at speed x4) against their nominal time,
 # start-up to the first presented frame, how fast the program ends when
-# closed, and peak memory. The desktop figures are taken under a virtual X
-# server (xvfb-run) with SDL_AUDIODRIVER=dummy.
+# closed, peak memory, the window's size on a 1024 x 768 desktop, and the web
+# page's CPU use (animating and at a key wait) and download size against a
+# bare page in the same browser run. The desktop figures are taken under a
+# virtual X server (xvfb-run) with SDL_AUDIODRIVER=dummy.
 #
 #   bench/run.sh [BUILD_DIR]      (default: build; needs qm_bench, qm-replay,
 #                                  qm_campaign, quantamirage, qm_desktop_bench)
@@ -70,6 +72,35 @@ bench_kb=$(sed -n 's/^peak_rss_kb //p' "$TMP/paced.txt")
 [ "${bench_kb:-0}" -gt "${desktop_kb:-0}" ] && desktop_kb=$bench_kb
 paced_worst=$(sed -n 's/^paced .*|\(.*\)$/\1/p' "$TMP/paced.txt" | tr -d '+' | awk '{ a = $1 < 0 ? -$1 : $1; if (a > m) m = a } END { printf "%.2f", m }')
 
+# ---- the desktop window on a 1024 x 768 projector desktop ----
+cat >"$TMP/window.sh" <<EOF
+"$BUILD/quantamirage" --mute >/dev/null 2>&1 &
+pid=\$!
+for i in \$(seq 1 600); do
+  win=\$(xdotool search --onlyvisible --pid \$pid --name '^QUANTAMIRAGE' 2>/dev/null | head -1)
+  [ -n "\$win" ] && break
+  sleep 0.05
+done
+[ -n "\$win" ] && xdotool getwindowgeometry "\$win" | sed -n 's/.*Geometry: //p'
+kill \$pid
+wait \$pid 2>/dev/null
+EOF
+window_1024=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$TMP/window.sh")
+
+# ---- the web page against a bare page, in one browser run ----
+# (when the page is built, make web, and the browser tests' modules are in)
+SITE=${QM_WEB_SITE:-$SRC/build-web/site}
+if [ -f "$SITE/quantamirage.wasm" ] && [ -d "$SRC/tests/web/node_modules/playwright-core" ] && command -v chromium >/dev/null; then
+  (cd "$SRC/tests/web" && QM_WEB_SITE=$SITE node cost.mjs) >"$TMP/web.txt" 2>&1
+fi
+web() { sed -n "s/^web $1: \([0-9.]*\).*/\1/p" "$TMP/web.txt" 2>/dev/null; }
+web_anim=$(web 'CPU animating')
+web_bare=$(web 'bare page animating')
+web_wait=$(web 'CPU at a key wait')
+web_stopped=$(web 'bare page stopped')
+web_kb=$(web 'download gzip')
+web_share=$(awk -v a="$web_anim" -v b="$web_bare" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }')
+
 # ---- how fast the desktop program ends ----
 # Closed at the sampled points of every menu path (the quit-anywhere test,
 # with the bound), and a signal just before its event wait blocks.
@@ -118,5 +149,11 @@ row "  slowest of the 5" "${startup_max:-?} ms" "" ""
 row "desktop exit after a close, slowest point" "${quit_worst:-?} ms" "<= 100 ms" "$(check "$quit_worst" '<=' 100)"
 row "  (points over 100 ms)" "${quit_over:-?}" "" ""
 row "desktop exit, signal before the wait" "${signal_worst:-?} ms" "<= 100 ms" "$(check "$signal_worst" '<=' 100)"
+row "desktop window on a 1024x768 screen" "${window_1024:-?}" "960x720" "$([ "$window_1024" = 960x720 ] && echo ok || echo MISSED)"
+row "web CPU during an animation (browser, all)" "${web_anim:-?} %" "" ""
+row "  bare page, a full frame every frame" "${web_bare:-?} %" "" ""
+row "  the animation against the bare page" "${web_share:-?}" "<= 0.25" "$(check "$web_share" '<=' 0.25)"
+row "web CPU at a key wait (browser, all)" "${web_wait:-?} %" "<= ${web_stopped:-?} %" "$(check "$web_wait" '<=' "${web_stopped:-0}")"
+row "web download, gzip" "${web_kb:-?} KB" "<= 150 KB" "$(check "$web_kb" '<=' 150)"
 row "peak memory, qm-replay (any tour path)" "$(mb "$replay_kb")" "<= 30 MB" "$(check "$replay_kb" '<=' 30720)"
 row "peak memory, desktop" "$(mb "${desktop_kb:-0}")" "<= 30 MB" "$(check "$desktop_kb" '<=' 30720)"

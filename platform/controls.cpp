@@ -29,7 +29,8 @@ std::string speed_name(int quarters) {
   return "x" + std::to_string(quarters / Pacer::kNormalSpeed);
 }
 
-Controls::Controls(Pacer& pace, int speed_quarters, bool muted) : pace_(pace), muted_(muted) {
+Controls::Controls(Pacer& pace, int speed_quarters, bool muted, bool bold)
+    : pace_(pace), muted_(muted), bold_(bold) {
   pace_.set_speed(speed_quarters, 0);
 }
 
@@ -55,6 +56,7 @@ void Controls::apply(Control c, std::int64_t e) {
       break;
     case Control::NormalSpeed: pace_.set_speed(Pacer::kNormalSpeed, e); break;
     case Control::Sound: muted_ = !muted_; break;
+    case Control::Bold: bold_ = !bold_; break;
   }
   hold(e);
 }
@@ -96,7 +98,8 @@ std::vector<std::string> Controls::help_lines(bool screenshots) const {
       "  F5 or Pause       pause and resume",
       "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1",
       "  F9                sound off and on",
-      "  F11, Alt+Enter    full screen on and off",
+      "  F10               the bold view: thicker lines, for a projector",
+      "  F11, Alt+Enter    full screen on and off (Esc leaves it)",
   });
   if (screenshots) lines.push_back("  F12               save a screenshot");
   if (!extra_help_.empty()) {

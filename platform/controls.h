@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The controls that the real-time back ends (desktop, web) keep around the
-// program: pause, speed, sound and the help panel. The program never sees
+// program: pause, speed, sound, the help panel and the bold view. The program never sees
 // their keys. One state machine for both back ends: each maps its own keys or
 // buttons to a Control and shows the state its own way (window title, page
 // label), and both draw the same help panel over the picture.
@@ -20,7 +20,7 @@
 
 namespace qm {
 
-enum class Control { Help, Pause, Slower, Faster, NormalSpeed, Sound };
+enum class Control { Help, Pause, Slower, Faster, NormalSpeed, Sound, Bold };
 
 // The speeds F6 and F7 step through, in quarters of the normal pace.
 inline constexpr std::array<int, 5> kSpeedSteps{1, 2, 4, 8, 16};
@@ -33,7 +33,7 @@ std::string speed_name(int quarters);
 
 class Controls {
  public:
-  Controls(Pacer& pace, int speed_quarters, bool muted);
+  Controls(Pacer& pace, int speed_quarters, bool muted, bool bold = false);
 
   // A control key or button at real time e.
   void apply(Control c, std::int64_t e);
@@ -44,6 +44,8 @@ class Controls {
   bool paused() const { return paused_; }
   bool help() const { return help_; }
   bool muted() const { return muted_; }
+  // The bold view (for projectors): the device thickens what it shows.
+  bool bold() const { return bold_; }
   int speed() const { return pace_.speed(); }
   // The run stands still: paused, or the help panel is open.
   bool held() const { return paused_ || help_; }
@@ -76,6 +78,7 @@ class Controls {
   bool paused_ = false;
   bool help_ = false;
   bool muted_ = false;
+  bool bold_ = false;
   bool changed_ = true;
   std::vector<std::string> program_help_;
   std::vector<std::string> extra_help_;

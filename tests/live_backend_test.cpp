@@ -24,11 +24,15 @@ class ScriptedDevice final : public LiveDevice {
   std::vector<std::pair<MomentCause, std::string>> moments;
   std::vector<int> tones, program_sounds;
   bool help_open = false;
+  bool bold = false;
+  bool full = false;  // full screen
+  std::vector<DeviceInput::Action> acts;
 
   Traits traits() const override { return Traits{}; }
   std::int64_t clock_us() const override { return clock_; }
   bool open(int, int) override { return true; }
   void close() override {}
+  bool full_screen() const override { return full; }
   bool present(const Frame&, int, int, bool) override { return true; }
   void wait(Wait how, std::int64_t us) override {
     clock_ += how == Wait::Poll || how == Wait::Tick ? 1 : us;
@@ -51,8 +55,12 @@ class ScriptedDevice final : public LiveDevice {
   }
   void show_controls(const Controls& controls, const std::vector<std::string>&) override {
     help_open = controls.help();
+    bold = controls.bold();
   }
-  void act(DeviceInput::Action, const Frame&) override {}
+  void act(DeviceInput::Action a, const Frame&) override {
+    acts.push_back(a);
+    if (a == DeviceInput::FullScreen) full = !full;
+  }
   void write_line(std::string_view) override {}
   void note(const std::string&) override {}
 
@@ -124,6 +132,42 @@ TEST(LiveBackend, RoutesInputsToTheControlsTheHelpPanelAndTheProgram) {
     EXPECT_EQ(read_all(b), c.read);
     EXPECT_FALSE(d.help_open);
   }
+}
+
+TEST(LiveBackend, EscLeavesFullScreenOnlyWhileItIsOnAndIsThenNoKeyOfTheProgram) {
+  const struct {
+    bool full;
+    std::string read;
+    std::vector<DeviceInput::Action> acts;
+  } cases[] = {
+      {true, "a", {DeviceInput::FullScreen}},
+      {false, "\x1b" "a", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.full ? "full screen" : "in a window");
+    ScriptedDevice d;
+    d.full = c.full;
+    d.batches.push_back({key("\x1b"), key("a")});
+    LiveBackend b(d, LiveOptions{});
+    EXPECT_EQ(read_all(b), c.read);
+    EXPECT_EQ(d.acts, c.acts);
+    EXPECT_FALSE(d.full);
+    // Only the keys the program read are in the moment.
+    ASSERT_FALSE(d.moments.empty());
+    EXPECT_EQ(d.moments.back().second.find("{esc}") != std::string::npos, !c.full);
+  }
+}
+
+TEST(LiveBackend, TheBoldViewIsAControlTheDeviceShowsAndNeverAKey) {
+  ScriptedDevice d;
+  d.batches.push_back({control(Control::Bold), key("a")});
+  d.batches.push_back({control(Control::Bold), key("b")});
+  LiveBackend b(d, LiveOptions{});
+  std::int64_t now = 0;
+  EXPECT_EQ(b.read_key(Frame{}, now), 'a');
+  EXPECT_TRUE(d.bold);
+  EXPECT_EQ(b.read_key(Frame{}, now), 'b');
+  EXPECT_FALSE(d.bold);
 }
 
 TEST(LiveBackend, AFullBufferDropsNewKeysAndNeverSplitsAnExtendedKey) {

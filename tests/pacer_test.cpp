@@ -270,21 +270,48 @@ TEST(FrameScaler, WholeScalesRepeatPixelsAndOnlyTheChangedRowsAreWritten) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(out[static_cast<std::size_t>(y * 8 + x)], want[x]) << x << "," << y;
 }
 
-TEST(FrameScaler, AFractionalScaleBlendsOnlyWherePixelsMeet) {
-  // 4 columns onto 6: output column 1 covers half of each of columns 0 and 1.
-  const std::vector<std::uint32_t> out = Scale(6, 2, 0, 2);
-  EXPECT_EQ(out[0], 0u);
-  EXPECT_EQ(out[1], 0x7F7F7Fu);
-  EXPECT_EQ(out[2], 0xFFFFFFu);
-  EXPECT_EQ(FrameScaler::blend(0xFF00FF00u, 0x00FF00FFu, 256), 0xFF00FF00u);
-  EXPECT_EQ(FrameScaler::blend(0xFF00FF00u, 0x00FF00FFu, 0), 0x00FF00FFu);
-  // 2 rows onto 3: output row 1 blends the two rows.
+TEST(FrameScaler, AFractionalScaleNeverBlends) {
+  // 4 columns onto 6 and 2 rows onto 3: every output pixel is one of the
+  // screen's two colours.
   int d0 = 0, d1 = 0;
-  const std::vector<std::uint32_t> rows = Scale(4, 3, 1, 2, &d0, &d1);
-  EXPECT_EQ(d0, 1);
+  const std::vector<std::uint32_t> out = Scale(6, 3, 0, 2, &d0, &d1);
+  EXPECT_EQ(d0, 0);
   EXPECT_EQ(d1, 3);
-  EXPECT_EQ(rows[1 * 4 + 0], 0x7F7F7Fu);  // black over white
-  EXPECT_EQ(rows[2 * 4 + 0], 0xFFFFFFu);
+  for (std::uint32_t p : out) EXPECT_TRUE(p == 0u || p == 0xFFFFFFu) << std::hex << p;
+}
+
+// At every quarter scale from 1 to 4, each screen pixel becomes floor(s) or
+// ceil(s) output pixels, and the output rows said to show screen rows
+// [y0, y1) are exactly those.
+TEST(FrameScaler, EachPixelBecomesFloorOrCeilOfTheScale) {
+  for (const int n : {200, 350, 480, 640}) {
+    for (int q = 4; q <= 16; ++q) {
+      const int m = n * q / 4;
+      std::vector<int> count(static_cast<std::size_t>(n), 0);
+      int last = -1;
+      for (int d = 0; d < m; ++d) {
+        const int src = FrameScaler::source_of(d, n, m);
+        ASSERT_GE(src, last) << "in order";
+        last = src;
+        ++count[static_cast<std::size_t>(src)];
+      }
+      for (int i = 0; i < n; ++i) {
+        const int c = count[static_cast<std::size_t>(i)];
+        ASSERT_GE(c, q / 4) << n << " at " << q << "/4: pixel " << i;
+        ASSERT_LE(c, (q + 3) / 4) << n << " at " << q << "/4: pixel " << i;
+      }
+      FrameScaler s;
+      s.layout(4, n, 4, m);
+      for (const auto& [y0, y1] : {std::pair{0, 1}, std::pair{n / 3, n / 2}, std::pair{n - 1, n}}) {
+        int d0 = 0, d1 = 0;
+        s.out_rows(y0, y1, d0, d1);
+        for (int d = 0; d < m; ++d) {
+          const int src = FrameScaler::source_of(d, n, m);
+          ASSERT_EQ(d >= d0 && d < d1, src >= y0 && src < y1) << n << " at " << q << "/4, row " << d;
+        }
+      }
+    }
+  }
 }
 
 TEST(ShownFrame, FindsTheChangedRows) {

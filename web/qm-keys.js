@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keys the program's current wait takes, on the page: the key buttons it
-// takes are marked and the others dimmed, and a tap on the picture gives the
-// wait's go-on key (the one its prompt names), as a presenter's clicker's
-// PgDn does. The compiled program calls Module['qmShowWaitKeys'] with
+// takes are marked and the others dimmed (qm.css), and a tap on the picture
+// gives the wait's go-on key (the one its prompt names), as a presenter's
+// clicker's PgDn does. The compiled program calls Module['qmShowWaitKeys'] with
 // { keys, goOn } at every wait (platform/web/web_keys.cpp): key numbers are
 // character codes, or 256 plus the scan code for an arrow. qm.js gives
 // Module['qmPush'], its way to hand the program key codes.
@@ -12,12 +12,6 @@
   var Module = window['Module'] || {};
   window['Module'] = Module;
   var EXTENDED = 256;
-
-  var style = document.createElement('style');
-  style.textContent =
-    '#keys button[data-takes="no"] { opacity: 0.4; }\n' +
-    '#keys button[data-takes="yes"] { border-color: #fc6; }\n';
-  document.head.appendChild(style);
 
   // A button's data-key ("13", "0,77") as a key number.
   function keyNumber(b) {

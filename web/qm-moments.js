@@ -11,31 +11,21 @@
   var Module = window['Module'] || {};
   window['Module'] = Module;
   var $ = function (id) { return document.getElementById(id); };
-  var app = $('app'), side = $('side'), view = $('screen');
-  // The side's height sets the screen's size (qm.js): lay out again when it changes.
-  var relayout = function () { window.dispatchEvent(new Event('resize')); };
+  var view = $('screen');
 
   Module['qmMoment'] = '';
 
   // --- the text for screen readers ---
 
-  var live = document.createElement('div');
-  live.id = 'page-text';
-  live.className = 'qm-reader-only';
-  live.setAttribute('aria-live', 'polite');
-  live.setAttribute('aria-atomic', 'true');
-  app.appendChild(live);
-  view.setAttribute('role', 'img');
+  // Shown under the picture too when the Text button is on (qm.js).
+  var live = $('page-text');
 
   Module['qmPageText'] = function (text) { live.textContent = text; };
   Module['qmLabel'] = function (label) { view.setAttribute('aria-label', label); };
 
   // --- the moment ---
 
-  var moment = document.createElement('p');
-  moment.id = 'moment';
-  moment.hidden = true;
-  side.appendChild(moment);
+  var moment = $('moment');
 
   function momentLink() {
     var u = new URL(window.location.href);
@@ -53,7 +43,6 @@
     var said = document.createElement('span');
     moment.appendChild(said);
     moment.hidden = false;
-    relayout();
     Module['qmMomentLink'] = link;
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(link).then(
@@ -61,6 +50,8 @@
         function () { said.textContent = ' (copy it from here)'; });
     }
   }
+
+  $('takemoment').addEventListener('click', takeMoment);
 
   // Before the page's own key handling: the program never sees F2.
   window.addEventListener('keydown', function (e) {
@@ -72,22 +63,12 @@
 
   // --- chapters ---
 
-  var chapters = document.createElement('nav');
-  chapters.id = 'chapters';
-  chapters.setAttribute('aria-label', 'Chapters');
-  var details = document.createElement('details');
-  var summary = document.createElement('summary');
-  summary.textContent = 'Chapters: start at a moment';
-  var list = document.createElement('ul');
-  var f2 = document.createElement('p');
-  f2.textContent = 'F2 gives a link to the moment on the screen, to start there again.';
-  details.appendChild(summary);
-  details.appendChild(list);
-  details.appendChild(f2);
-  chapters.appendChild(details);
-  chapters.hidden = true;
-  side.appendChild(chapters);
-  details.addEventListener('toggle', relayout);
+  // The list is in the page from the start, closed, so that nothing moves
+  // when the program names its chapters.
+  var list = document.querySelector('#chapters ul');
+  $('momenthint').textContent = Module['qmFinePointer']
+    ? 'F2 or the Moment link button gives a link to the moment on the screen, to start there again.'
+    : 'The Moment link button gives a link to the moment on the screen, to start there again.';
 
   Module['qmChapters'] = [];
   Module['qmChapter'] = function (name, description, keys) {
@@ -106,10 +87,6 @@
     li.appendChild(a);
     li.appendChild(document.createTextNode(': ' + description));
     list.appendChild(li);
-    if (chapters.hidden) {
-      chapters.hidden = false;
-      relayout();
-    }
   };
 
   // A new moment or chapter in the address starts the run again from it.

@@ -2,8 +2,11 @@
 // The page's side of the web device (platform/web/web_device.cpp): the
 // screen in a canvas as large as the window allows, the keyboard and the
 // on-screen keys as ReadKey codes, the controls (pause, speed, sound, help:
-// their state is the live back end's), the speaker as a Web Audio square wave and
-// full screen.
+// their state is the live back end's; the page's text, the bold view and
+// full screen: the page's own), the help dialog and the speaker as a Web
+// Audio square wave. The keyboard works the page as any page: Tab moves
+// between the controls, Enter and Space act on the focused one; every other
+// key goes to the program, and Tab too while the picture has the focus.
 // Properties shared with the compiled program are quoted (Module['qm...']).
 'use strict';
 
@@ -19,7 +22,8 @@ window['Module'] = Module;
 
   var $ = function (id) { return document.getElementById(id); };
   var app = $('app'), view = $('screen'), statusLine = $('status'), consoleBox = $('console');
-  var side = $('side'), hint = $('hint'), mark = $('mark');
+  var side = $('side'), hint = $('hint'), mark = $('mark'), panels = $('panels');
+  var pageText = $('page-text'), boldView = $('boldview');
 
   Module['qmKeys'] = [];
   Module['qmControls'] = [];
@@ -29,7 +33,7 @@ window['Module'] = Module;
   Module['qmToneLog'] = [];   // [audio time, hz] for every oscillator start, change and stop (0)
 
   // The controls of platform/controls.h, as the back end numbers them.
-  var HELP = 0, PAUSE = 1, SLOWER = 2, FASTER = 3, NORMAL = 4, SOUND = 5, OTHER_KEY = 6;
+  var HELP = 0, PAUSE = 1, SLOWER = 2, FASTER = 3, NORMAL = 4, SOUND = 5, BOLD = 6, OTHER_KEY = 7;
 
   // --- the screen ---
 
@@ -41,15 +45,34 @@ window['Module'] = Module;
 
   function isFullscreen() { return document.fullscreenElement === app; }
 
+  function stored(name) {
+    try { return window.localStorage.getItem(name); } catch (e) { return null; }
+  }
+  function store(name, value) {
+    try { window.localStorage.setItem(name, value); } catch (e) {}
+  }
+
   var MARGIN = 8, GAP = 8, SIDE_MIN = 150, SMALL = 640;
+  // The room kept under the buttons for the panels (they scroll within it):
+  // the chapter list's line, and five lines of the page's text when it is shown.
+  var CHAPTERS_ROOM = 34, CAPTIONS_ROOM = 5 * 16 * 1.4 + 16;
+  var CAPTIONS_BY_DEFAULT_BELOW = 700;
+  var captionsOn = stored('qm-text') !== null ? stored('qm-text') === '1'
+    : document.documentElement.clientWidth < CAPTIONS_BY_DEFAULT_BELOW;
+  function panelsRoom() { return CHAPTERS_ROOM + (captionsOn ? CAPTIONS_ROOM : 0); }
   // The largest 4:3 screen, in whole CSS pixels of 4k x 3k, that fits beside
   // the controls: under them, or at their side with the width the screen
   // leaves them (as long as they fit the height), whichever is larger. A
   // small page gives the screen its edges (qm.css: #app's padding).
+  // The panels keep their room whatever they show, so that nothing moves when
+  // one opens; the picture changes only with the window (and full screen).
+  var screenK = 0;
   function layout() {
     var W = document.documentElement.clientWidth, H = window.innerHeight;
     var full = isFullscreen();
-    var mx = full ? 0 : W < SMALL ? 1 : MARGIN, my = full ? 0 : H < SMALL ? 1 : MARGIN;
+    var small = W < SMALL || H < SMALL;
+    var mx = full ? 0 : small ? 1 : MARGIN, my = mx;
+    panels.style.height = (full ? 0 : panelsRoom()) + 'px';
     app.className = 'below';
     side.style.width = '';
     var below = Math.floor(Math.min((W - 2 * mx) / 4, (H - 2 * my - GAP - side.offsetHeight) / 3));
@@ -74,9 +97,24 @@ window['Module'] = Module;
       side.style.width = '';
     }
     k = Math.max(k, 20);
+    screenK = k;
     view.style.width = 4 * k + 'px';
     view.style.height = 3 * k + 'px';
-    helpPanel.style.fontSize = Math.max(10, Math.min(16, k / 6)) + 'px';
+    helpPanel.style.fontSize = Math.max(12, Math.min(16, k / 6)) + 'px';
+    fitPanels();
+    showBold();
+    app.classList.add('ready');
+  }
+
+  // The panels get what the picture and the buttons leave, and at least
+  // their room.
+  function fitPanels() {
+    if (isFullscreen()) return;
+    var W = document.documentElement.clientWidth, H = window.innerHeight;
+    var my = W < SMALL || H < SMALL ? 1 : MARGIN, room = panelsRoom();
+    panels.style.height = room + 'px';
+    var used = side.offsetHeight + (app.className === 'below' ? 3 * screenK + GAP : 0);
+    panels.style.height = room + Math.max(0, H - 2 * my - used) + 'px';
   }
 
   Module['qmOpenDisplay'] = function (w, h) {
@@ -95,16 +133,122 @@ window['Module'] = Module;
     vctx.fillRect(0, 0, view.width, view.height);
   };
 
-  Module['qmPresent'] = function (rgba, w, h, y0, y1) {
+  Module['qmPresent'] = function (rgba, w, h, y0, y1, background) {
     if (view.width !== w || view.height !== h) {
       view.width = w;
       view.height = h;
     }
-    vctx.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, y1 - y0), 0, y0);
+    var rows = new Uint8ClampedArray(rgba);
+    vctx.putImageData(new ImageData(rows, w, y1 - y0), 0, y0);
+    frameBackground = background;
+    if (bold) boldRows(rows, w, h, y0, y1);
   };
 
   window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
+
+  // --- the bold view ---
+
+  // For a projector: each drawn pixel grows one device pixel to the right
+  // and below. It is drawn over the picture at the device's resolution from
+  // a copy of the frame whose background is clear, shifted by one device
+  // pixel each way under the unshifted copy; the frame canvas itself stays
+  // the program's picture.
+  var bold = stored('qm-bold') === '1', boldButton = $('bold');
+  var keyed = document.createElement('canvas'), kctx = keyed.getContext('2d');
+  var frameBackground = 0, boldPending = false;  // the background's 0xRRGGBB
+
+  function boldRows(rows, w, h, y0, y1) {
+    if (keyed.width !== w || keyed.height !== h) {
+      keyed.width = w;
+      keyed.height = h;
+    }
+    var clear = new Uint8ClampedArray(rows);
+    var r = frameBackground >> 16 & 255, g = frameBackground >> 8 & 255, b = frameBackground & 255;
+    for (var i = 0; i < clear.length; i += 4) {
+      if (clear[i] === r && clear[i + 1] === g && clear[i + 2] === b) clear[i + 3] = 0;
+    }
+    kctx.putImageData(new ImageData(clear, w, y1 - y0), 0, y0);
+    if (!boldPending) {
+      boldPending = true;
+      window.requestAnimationFrame(drawBold);
+    }
+  }
+
+  // A picture smaller than the frame loses pixels when scaled down: there the
+  // frame's pixels grow first, by one of theirs, and the result is scaled.
+  var shrunk = document.createElement('canvas');
+  function drawBold() {
+    boldPending = false;
+    if (!bold) return;
+    var W = boldView.width, H = boldView.height, small = W < keyed.width || H < keyed.height;
+    var target = small ? shrunk : boldView;
+    if (small && (shrunk.width !== keyed.width || shrunk.height !== keyed.height)) {
+      shrunk.width = keyed.width;
+      shrunk.height = keyed.height;
+    }
+    var ctx = target.getContext('2d'), w = target.width, h = target.height;
+    ctx.imageSmoothingEnabled = false;
+    ctx.fillStyle = '#' + (0x1000000 + frameBackground).toString(16).slice(1);
+    ctx.fillRect(0, 0, w, h);
+    [[1, 1], [0, 1], [1, 0], [0, 0]].forEach(function (d) {
+      ctx.drawImage(keyed, 0, 0, keyed.width, keyed.height, d[0], d[1], w, h);
+    });
+    if (small) {
+      var out = boldView.getContext('2d');
+      out.imageSmoothingEnabled = false;
+      out.drawImage(shrunk, 0, 0, W, H);
+    }
+  }
+
+  // The overlay's size in device pixels; the whole frame again.
+  function showBold() {
+    boldButton.setAttribute('aria-pressed', bold ? 'true' : 'false');
+    boldView.hidden = !bold;
+    if (!bold) return;
+    var dpr = window.devicePixelRatio || 1;
+    boldView.style.width = view.style.width;
+    boldView.style.height = view.style.height;
+    boldView.width = Math.round(parseFloat(view.style.width) * dpr);
+    boldView.height = Math.round(parseFloat(view.style.height) * dpr);
+    boldRows(vctx.getImageData(0, 0, view.width, view.height).data, view.width, view.height, 0, view.height);
+  }
+
+  // The bold view is a control of the back end (F10, as on the desktop);
+  // before the program runs and after it ends the page keeps the setting.
+  Module['qmBold'] = bold;
+  function setBold(b) {
+    if (b === bold) return;
+    bold = b;
+    Module['qmBold'] = bold;
+    store('qm-bold', bold ? '1' : '0');
+    showBold();
+  }
+  function toggleBold() {
+    if (running) control(BOLD);
+    else setBold(!bold);
+  }
+  boldButton.addEventListener('click', function () {
+    startAudio();
+    toggleBold();
+  });
+
+  // --- the page's text, shown ---
+
+  // The live region's text (qm-moments.js fills it) shown under the picture
+  // at a readable size, or kept for screen readers only.
+  var captionsButton = $('captions');
+  function showCaptions() {
+    pageText.className = captionsOn ? 'qm-captions' : 'qm-reader-only';
+    captionsButton.setAttribute('aria-pressed', captionsOn ? 'true' : 'false');
+  }
+  captionsButton.addEventListener('click', function () {
+    startAudio();
+    captionsOn = !captionsOn;
+    store('qm-text', captionsOn ? '1' : '0');
+    showCaptions();
+    fitPanels();
+  });
+  showCaptions();
 
   // --- keys and controls ---
 
@@ -142,12 +286,18 @@ window['Module'] = Module;
   };
   var CONTROL_KEYS = { 'F1': HELP, 'F5': PAUSE, 'Pause': PAUSE, 'F6': SLOWER, 'F7': FASTER, 'F8': NORMAL, 'F9': SOUND };
 
+  // A control of the page that has the focus: Enter and Space are its own.
+  function focusedControl() {
+    var a = document.activeElement;
+    return a && a !== view && a.matches && a.matches('button, a[href], summary') ? a : null;
+  }
+
   // The ReadKey codes of a keydown, or null for a key the program never sees.
   function codesOf(e) {
     var k = e.key;
     if (CONTROL.hasOwnProperty(k)) return [CONTROL[k]];
     if (EXTENDED.hasOwnProperty(k)) return [0, EXTENDED[k]];
-    var f = /^F([2-4]|10)$/.exec(k);
+    var f = /^F([2-4])$/.exec(k);
     if (f) return [0, 58 + Number(f[1])];
     if (k.length === 1) {
       var c = k.charCodeAt(0);
@@ -163,6 +313,12 @@ window['Module'] = Module;
       if (!e.repeat) toggleFullscreen();
       return;
     }
+    // Esc leaves full screen, and only then is not the program's.
+    if (e.key === 'Escape' && isFullscreen() && !helpOpen) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
     // The browser's own shortcuts stay the browser's.
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     if (CONTROL_KEYS.hasOwnProperty(e.key)) {
@@ -170,22 +326,35 @@ window['Module'] = Module;
       if (!e.repeat) control(CONTROL_KEYS[e.key]);
       return;
     }
+    if (e.key === 'F10') {
+      e.preventDefault();
+      if (!e.repeat) toggleBold();
+      return;
+    }
+    if (helpOpen && e.key === 'Tab') {
+      // The dialog keeps the focus: its Close button is its only control.
+      e.preventDefault();
+      helpClose.focus();
+      return;
+    }
+    if ((e.key === 'Enter' || e.key === ' ') && focusedControl()) return;
+    // Tab moves the focus, except within the picture; Shift+Tab leaves it.
+    if (e.key === 'Tab' && (document.activeElement !== view || e.shiftKey)) return;
     var codes = codesOf(e);
     if (!codes) return;
     e.preventDefault();
     push(codes);
   });
 
-  // On-screen keys and controls: they act on the press and never take the
-  // focus.
+  // On-screen keys and controls act on the press, and a tap leaves the focus
+  // where it was; from the keyboard they act as any button does.
   function onPress(b, act) {
-    b.tabIndex = -1;
     b.addEventListener('pointerdown', function (e) {
       e.preventDefault();
       startAudio();
       act();
     });
-    // A keyboard's Enter or Space on a focused button (assistive tools).
+    // Enter or Space on the focused button.
     b.addEventListener('click', function (e) {
       if (e.detail === 0) act();
     });
@@ -226,24 +395,28 @@ window['Module'] = Module;
   fsButton.addEventListener('click', function () {
     startAudio();
     toggleFullscreen();
-    fsButton.blur();
+  });
+  document.addEventListener('fullscreenchange', function () {
+    fsButton.textContent = isFullscreen() ? 'Exit full screen' : 'Full screen';
+    layout();
   });
 
   // --- the hint: only what works here ---
 
   var finePointer = window.matchMedia && window.matchMedia('(any-pointer: fine)').matches;
+  Module['qmFinePointer'] = finePointer;
   hint.textContent = finePointer
     ? 'Keys: the letters and digits the screen names, Enter, Space, the arrows; ' +
-      'F1 help, F5 pause, F6/F7 slower/faster, F9 sound' +
-      (app.requestFullscreen ? ', F11 full screen.' : '.') + ' Or use the buttons.'
-    : 'Tap the buttons for the keys the screen names; Help lists them.';
+      'F1 help, F5 pause, F6/F7 slower/faster, F9 sound, F10 bold' +
+      (app.requestFullscreen ? ', F11 full screen.' : '.') + ' Or use the buttons (Tab reaches them).'
+    : 'Tap the keys the screen names; Help lists all.';
 
   // --- the speaker ---
 
   var actx = null, master = null, osc = null, oscGain = null;
   var hzNow = 0, muted = false, idleTimer = 0;
   var anchored = false, anchorAudio = 0, anchorMs = 0, lastAt = 0;
-  try { muted = window.localStorage.getItem('qm-mute') === '1'; } catch (e) {}
+  muted = stored('qm-mute') === '1';
 
   // Browsers let a page make sound only after a key press or a click.
   function startAudio() {
@@ -331,37 +504,73 @@ window['Module'] = Module;
   var SPEEDS = { 1: 'x1/4', 2: 'x1/2', 4: 'x1', 8: 'x2', 16: 'x4' };
   Module['qmMuted'] = muted;
 
-  // The help panel's lines as a table of keys, headings and remarks.
-  var helpPanel = $('helppanel');
+  // The help dialog: the back end's help lines as a table of keys, headings
+  // and remarks. On a touch screen the keys around the program are named by
+  // their buttons.
+  var helpPanel = $('helppanel'), helpText = $('helptext'), helpClose = $('helpclose');
+  var TOUCH_ROWS = {
+    'F1': ['Help', 'this help'],
+    'F2': ['Moment link', 'a link that starts again at this moment'],
+    'F5 or Pause': ['Pause', 'pause and resume'],
+    'F6, F7, F8': ['Slower, Faster', 'slower, faster (x1/4 to x4)'],
+    'F9': ['Sound', 'sound off and on'],
+    'F10': ['Bold', 'thicker lines, for a projector'],
+    'F11, Alt+Enter': ['Full screen', 'full screen on and off'],
+  };
+  var TOUCH_LINES = { 'Any key closes this help.': 'Close, or any key button, closes this help.' };
   function showHelp(text) {
-    helpPanel.textContent = '';
+    helpText.textContent = '';
     var table = null;
     text.split('\n').forEach(function (line, i) {
+      if (!finePointer && TOUCH_LINES.hasOwnProperty(line)) line = TOUCH_LINES[line];
       var row = /^  (\S.*?)\s{2,}(.*)$/.exec(line);
       if (row) {
-        if (!table) table = helpPanel.appendChild(document.createElement('table'));
+        var cells = [row[1], row[2]];
+        if (!finePointer && TOUCH_ROWS.hasOwnProperty(row[1])) cells = TOUCH_ROWS[row[1]];
+        else if (!finePointer && /^F\d/.test(row[1])) return;  // a key with no button here
+        if (!table) table = helpText.appendChild(document.createElement('table'));
         var tr = table.insertRow();
-        tr.insertCell().textContent = row[1];
-        tr.insertCell().textContent = row[2];
+        tr.insertCell().textContent = cells[0];
+        tr.insertCell().textContent = cells[1];
         return;
       }
       table = null;
       if (!line) return;
-      var p = helpPanel.appendChild(document.createElement(i === 0 ? 'h2' : 'p'));
+      var p = helpText.appendChild(document.createElement(i === 0 ? 'h2' : 'p'));
+      if (i === 0) p.id = 'helptitle';
       p.textContent = line;
     });
-    helpPanel.hidden = !text;
   }
+
+  // Opening the dialog takes the focus into it; closing gives it back.
+  var focusBeforeHelp = null;
+  function showHelpOpen(open) {
+    if (open === !helpPanel.hidden) return;
+    helpPanel.hidden = !open;
+    if (open) {
+      var a = document.activeElement;
+      focusBeforeHelp = a && a !== document.body && !helpPanel.contains(a) ? a : null;
+      helpClose.focus();
+    } else if (helpPanel.contains(document.activeElement) || document.activeElement === document.body) {
+      if (focusBeforeHelp && document.contains(focusBeforeHelp)) focusBeforeHelp.focus();
+      else helpClose.blur();
+      focusBeforeHelp = null;
+    }
+  }
+  helpClose.addEventListener('click', function () {
+    if (helpOpen) control(HELP);
+  });
 
   function showControls(p, s, m, h) {
     paused = p;
     speed = s;
     helpOpen = !!h;
-    if (typeof h === 'string') showHelp(h);
+    if (typeof h === 'string' && h) showHelp(h);
+    showHelpOpen(helpOpen);
     if (m !== muted) {
       muted = m;
       Module['qmMuted'] = muted;
-      try { window.localStorage.setItem('qm-mute', muted ? '1' : '0'); } catch (e) {}
+      store('qm-mute', muted ? '1' : '0');
       if (master) master.gain.setValueAtTime(muted ? 0 : VOLUME, actx.currentTime);
     }
     muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
@@ -374,8 +583,9 @@ window['Module'] = Module;
     if (speed !== 4) parts.push('Speed ' + SPEEDS[speed]);
     mark.textContent = parts.join(' \u00b7 ');
   }
-  Module['qmShowControls'] = function (p, s, m, h) {
+  Module['qmShowControls'] = function (p, s, m, h, b) {
     running = true;
+    setBold(!!b);
     showControls(p, s, m, h);
   };
   showControls(false, 4, muted, '');

@@ -12,6 +12,14 @@ endif()
 target_compile_options(qm_platform PUBLIC -fexceptions)
 target_link_options(qm_platform PUBLIC -fexceptions)
 
+# The page is downloaded: optimise the program for size, at link time too
+# (Asyncify's instrumentation is the larger part of the module). It is far
+# faster than it needs to be either way.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  target_compile_options(qm_platform PUBLIC -Oz -flto)
+  target_link_options(qm_platform PUBLIC -Oz -flto)
+endif()
+
 set(QM_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
 file(GLOB QM_WEB_SRC CONFIGURE_DEPENDS platform/web/*.cpp platform/live/*.cpp platform/moments/*.cpp platform/headless/*.cpp)
@@ -23,6 +31,7 @@ target_link_options(quantamirage_web PRIVATE
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,onRuntimeInitialized,locateFile])
 set_target_properties(quantamirage_web PROPERTIES
   OUTPUT_NAME quantamirage
@@ -56,7 +65,8 @@ add_dependencies(quantamirage_web qm_web_page)
 
 # The page as an offline app: its manifest and icons, and a service worker
 # that caches every file of the site under a name that changes with them.
-set(QM_WEB_APP_FILES manifest.webmanifest icons/quantamirage-192.png icons/quantamirage-512.png icons/quantamirage.svg)
+set(QM_WEB_APP_FILES manifest.webmanifest icons/quantamirage-192.png icons/quantamirage-512.png
+  icons/quantamirage-maskable-512.png icons/quantamirage.svg)
 set(QM_WEB_APP_OUT)
 foreach(name ${QM_WEB_APP_FILES})
   if(name MATCHES "^icons/(.*)")

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bold_view.h"
 #include "platform/controls.h"
 #include "platform/desktop/frame_scaler.h"
 #include "platform/desktop/speaker.h"
@@ -29,6 +30,7 @@
 #include "platform/moments/key_journal.h"
 #include "platform/pacer.h"
 #include "platform/png/png.h"
+#include "platform/window_scale.h"
 
 namespace qm {
 
@@ -67,9 +69,8 @@ int extended_scan(SDL_Scancode sc, Uint16 mod) {
     case SDL_SCANCODE_DELETE: return 83;
     default: break;
   }
-  // F1 and F5 to F9 are the back end's controls.
+  // F1 and F5 to F10 are the back end's controls.
   if (sc >= SDL_SCANCODE_F2 && sc <= SDL_SCANCODE_F4) return 59 + (sc - SDL_SCANCODE_F1);
-  if (sc == SDL_SCANCODE_F10) return 68;
   // With Num Lock on the keypad types digits, which arrive as text input.
   if (mod & KMOD_NUM) return 0;
   switch (sc) {
@@ -87,7 +88,7 @@ int extended_scan(SDL_Scancode sc, Uint16 mod) {
   }
 }
 
-// The controls around the program (F1, F5 to F9, Pause).
+// The controls around the program (F1, F5 to F10, Pause).
 std::optional<Control> control_of(SDL_Scancode sc) {
   switch (sc) {
     case SDL_SCANCODE_F1: return Control::Help;
@@ -97,6 +98,7 @@ std::optional<Control> control_of(SDL_Scancode sc) {
     case SDL_SCANCODE_F7: return Control::Faster;
     case SDL_SCANCODE_F8: return Control::NormalSpeed;
     case SDL_SCANCODE_F9: return Control::Sound;
+    case SDL_SCANCODE_F10: return Control::Bold;
     default: return std::nullopt;
   }
 }
@@ -254,15 +256,16 @@ struct DesktopState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* frame_tex = nullptr;  // the screen, one texel per pixel
-  SDL_Texture* big_tex = nullptr;    // the screen blown up by whole factors, for smooth non-integer scaling
   // Without a GPU the window's own surface, written row by row where the
   // screen changed: a software renderer would scale the whole frame each time.
   bool use_surface = false;
   SDL_Surface* surface = nullptr;  // the window surface the last present wrote
   int surface_w = 0, surface_h = 0;
   FrameScaler scaler;
-  int tex_w = 0, tex_h = 0, big_w = 0, big_h = 0;
+  int tex_w = 0, tex_h = 0;
   bool fullscreen = false;
+  bool bold = false;                 // the bold view (F10)
+  std::vector<std::uint32_t> plain;  // the scaled picture before the bold view, on the window surface
   int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
   std::vector<std::uint32_t> argb;
   std::string mark;  // the controls' state, for the title
@@ -292,18 +295,16 @@ struct DesktopState {
   }
 
   bool create_window() {
-    // The largest whole scale that fits the desktop, with room for the
-    // window's title bar; a larger --scale is cut down to it.
-    SDL_Rect usable{0, 0, kUnitW, kUnitH + 40};
+    // The largest scale in quarter steps that fits the desktop, with room
+    // for the window's title bar; a larger --scale is cut down to it.
+    SDL_Rect usable{0, 0, kUnitW, kUnitH + kTitleBarAllowance};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-    const int fits = std::max(1, std::min(usable.w / kUnitW, (usable.h - 40) / kUnitH));
-    int scale = opt.scale > 0 ? opt.scale : fits;
-    if (known && opt.scale > fits) {
-      say("--scale " + std::to_string(opt.scale) + " does not fit the desktop (" + std::to_string(usable.w) + "x" +
-          std::to_string(usable.h) + "); using --scale " + std::to_string(fits));
-      scale = fits;
+    const ScaleChoice scale = choose_window_scale(opt.scale, known, usable.w, usable.h, kUnitW, kUnitH);
+    if (scale.cut) {
+      say("--scale " + scale_name(opt.scale) + " does not fit the desktop (" + std::to_string(usable.w) + "x" +
+          std::to_string(usable.h) + "); using --scale " + scale_name(scale.quarters));
     }
-    const int w = kUnitW * scale, h = kUnitH * scale;
+    const int w = scaled_length(kUnitW, scale.quarters), h = scaled_length(kUnitH, scale.quarters);
     // A window larger than a small screen is put at its top left corner, not
     // centred off its edges.
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -355,9 +356,8 @@ struct DesktopState {
 
   void destroy_textures() {
     if (frame_tex) SDL_DestroyTexture(frame_tex);
-    if (big_tex) SDL_DestroyTexture(big_tex);
-    frame_tex = big_tex = nullptr;
-    tex_w = tex_h = big_w = big_h = 0;
+    frame_tex = nullptr;
+    tex_w = tex_h = 0;
   }
 
   void close_window() {
@@ -395,6 +395,9 @@ struct DesktopState {
       if (y1 > y0) {
         std::array<std::uint32_t, 16> lut;
         for (std::size_t i = 0; i < lut.size(); ++i) lut[i] = 0xFF000000u | f.rgb[i];
+        // In the bold view the background is clear, so that copies of the
+        // picture one device pixel to the right and below show through it.
+        if (bold) lut[0] &= 0x00FFFFFFu;
         rows_as_pixels(f, y0, y1, lut, argb);
         const SDL_Rect rows{0, y0, f.width, y1 - y0};
         SDL_UpdateTexture(frame_tex, &rows, argb.data(), f.width * 4);
@@ -407,12 +410,20 @@ struct DesktopState {
       int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(renderer, &ow, &oh);
       const SDL_Rect dst = letterbox(ow, oh);
-      const bool whole = dst.w % tex_w == 0 && dst.h % tex_h == 0;
-      if (whole || !SDL_RenderTargetSupported(renderer) || !blow_up(dst)) {
-        SDL_RenderCopy(renderer, frame_tex, nullptr, &dst);
+      if (bold) {
+        SDL_SetRenderDrawColor(renderer, f.rgb[0] >> 16 & 0xFF, f.rgb[0] >> 8 & 0xFF, f.rgb[0] & 0xFF, 255);
+        SDL_RenderFillRect(renderer, &dst);
+        SDL_RenderSetClipRect(renderer, &dst);
+        SDL_SetTextureBlendMode(frame_tex, SDL_BLENDMODE_BLEND);
+        for (const auto& [dx, dy] : {std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}}) {
+          const SDL_Rect shifted{dst.x + dx, dst.y + dy, dst.w, dst.h};
+          SDL_RenderCopy(renderer, frame_tex, nullptr, &shifted);
+        }
       } else {
-        SDL_RenderCopy(renderer, big_tex, nullptr, &dst);
+        SDL_SetTextureBlendMode(frame_tex, SDL_BLENDMODE_NONE);
       }
+      SDL_RenderCopy(renderer, frame_tex, nullptr, &dst);
+      SDL_RenderSetClipRect(renderer, nullptr);
     }
     SDL_RenderPresent(renderer);
     return true;
@@ -448,7 +459,17 @@ struct DesktopState {
       const std::size_t pitch = static_cast<std::size_t>(s->pitch) / 4;
       auto* origin = static_cast<std::uint32_t*>(s->pixels) + static_cast<std::size_t>(dst.y) * pitch +
                      static_cast<std::size_t>(dst.x);
-      scaler.draw(f, lut, d0, d1, origin, pitch);
+      if (bold) {
+        // The plain picture first, then its bold view: the rows changed and
+        // the one under them, which the last changed row widens into.
+        const std::size_t w = static_cast<std::size_t>(dst.w);
+        plain.resize(w * static_cast<std::size_t>(dst.h));
+        scaler.draw(f, lut, d0, d1, plain.data(), w);
+        d1 = std::min(d1 + 1, dst.h);
+        bold_rows(plain.data(), w, origin, pitch, dst.w, d0, d1, lut[0]);
+      } else {
+        scaler.draw(f, lut, d0, d1, origin, pitch);
+      }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (all) {
@@ -457,26 +478,6 @@ struct DesktopState {
       const SDL_Rect rows{dst.x, dst.y + d0, dst.w, d1 - d0};
       SDL_UpdateWindowSurfaceRects(window, &rows, 1);
     }
-    return true;
-  }
-
-  // Scales the screen by whole factors to at least the destination's size,
-  // so that the final, smooth scaling only blends at pixel edges.
-  bool blow_up(const SDL_Rect& dst) {
-    const int w = tex_w * ((dst.w + tex_w - 1) / tex_w);
-    const int h = tex_h * ((dst.h + tex_h - 1) / tex_h);
-    if (!big_tex || big_w != w || big_h != h) {
-      if (big_tex) SDL_DestroyTexture(big_tex);
-      big_tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      big_w = big_h = 0;
-      if (!big_tex) return false;
-      SDL_SetTextureScaleMode(big_tex, SDL_ScaleModeLinear);
-      big_w = w;
-      big_h = h;
-    }
-    if (SDL_SetRenderTarget(renderer, big_tex) != 0) return false;
-    SDL_RenderCopy(renderer, frame_tex, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
     return true;
   }
 
@@ -708,6 +709,7 @@ class DesktopDevice final : public LiveDevice {
     return true;
   }
   void close() override { s_->close_window(); }
+  bool full_screen() const override { return s_->fullscreen; }
   bool present(const Frame& f, int y0, int y1, bool whole) override { return s_->present(f, y0, y1, whole); }
 
   void wait(Wait how, std::int64_t us) override { s_->wait(how, us); }
@@ -739,6 +741,9 @@ class DesktopDevice final : public LiveDevice {
   void show_controls(const Controls& controls, const std::vector<std::string>&) override {
     s_->mark = controls.mark();
     s_->muted = controls.muted();
+    // The bold view changes every pixel shown: the live back end presents
+    // the whole screen after a change of the controls.
+    s_->bold = controls.bold();
     if (s_->window) SDL_SetWindowTitle(s_->window, s_->title().c_str());
   }
 

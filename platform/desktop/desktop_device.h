@@ -13,7 +13,7 @@
 namespace qm {
 
 struct DesktopOptions {
-  int scale = 0;  // window of 640*scale x 480*scale; 0: the largest that fits
+  int scale = 0;  // in quarters (platform/window_scale.h): 640*scale/4 x 480*scale/4; 0: the largest that fits
   bool fullscreen = false;
   bool mute = false;  // the sound card is opened only once a tone sounds
 };

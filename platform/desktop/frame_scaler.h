@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scales rows of the screen into a 32-bit pixel buffer (a window surface),
 // so that a frame that changed a few rows costs a few rows. Each output pixel
-// covers part of the screen's pixels: where it straddles two of them (a scale
-// that is not whole) it blends them by how much of each it covers, so edges
-// stay sharp and evenly spaced. Pixels are packed with 8-bit channels in any
-// byte order; a lookup table gives each palette index's packed value.
+// shows the screen pixel under its centre: at a scale s each screen pixel
+// becomes floor(s) or ceil(s) output pixels, never blended, so edges stay
+// sharp. Pixels are packed with 8-bit channels in any byte order; a lookup
+// table gives each palette index's packed value.
 #pragma once
 
 #include <algorithm>
@@ -27,11 +27,10 @@ class FrameScaler {
     sh_ = sh;
     dw_ = dw;
     dh_ = dh;
-    cols_ = taps(sw, dw);
-    rows_ = taps(sh, dh);
-    whole_cols_ = std::all_of(cols_.begin(), cols_.end(), [](const Tap& t) { return t.w == 256; });
+    cols_ = nearest(sw, dw);
+    rows_ = nearest(sh, dh);
     factor_ = sw > 0 && dw % sw == 0 ? dw / sw : 0;
-    cached_[0].src = cached_[1].src = -1;
+    cached_.src = -1;
     return true;
   }
 
@@ -41,9 +40,8 @@ class FrameScaler {
       d0 = d1 = 0;
       return;
     }
-    d0 = static_cast<int>(static_cast<long long>(y0) * dh_ / sh_);
-    d1 = static_cast<int>((static_cast<long long>(y1) * dh_ + sh_ - 1) / sh_);
-    d0 = std::clamp(d0, 0, dh_);
+    d0 = std::clamp(first_showing(y0, sh_, dh_), 0, dh_);
+    d1 = first_showing(y1, sh_, dh_);
     d1 = std::clamp(d1, d0, dh_);
   }
 
@@ -51,85 +49,49 @@ class FrameScaler {
   void draw(const Frame& f, const std::array<std::uint32_t, 16>& lut, int d0, int d1, std::uint32_t* out,
             std::size_t pitch) {
     if (f.width != sw_ || f.height != sh_ || !f.pixels) return;
-    cached_[0].src = cached_[1].src = -1;  // the frame may differ from the last call's
+    cached_.src = -1;  // the frame may differ from the last call's
     for (int d = d0; d < d1; ++d) {
-      const Tap& t = rows_[static_cast<std::size_t>(d)];
-      std::uint32_t* o = out + static_cast<std::size_t>(d) * pitch;
-      const std::uint32_t* a = row(f, lut, t.i, -1);
-      if (t.w == 256) {
-        std::copy(a, a + dw_, o);
-        continue;
-      }
-      const std::uint32_t* b = row(f, lut, t.i + 1, t.i);
-      for (int x = 0; x < dw_; ++x) o[x] = blend(a[x], b[x], t.w);
+      const std::uint32_t* a = row(f, lut, rows_[static_cast<std::size_t>(d)]);
+      std::copy(a, a + dw_, out + static_cast<std::size_t>(d) * pitch);
     }
   }
 
-  // a * w/256 + b * (256 - w)/256, channel by channel.
-  static std::uint32_t blend(std::uint32_t a, std::uint32_t b, unsigned w) {
-    if (w >= 256) return a;
-    const unsigned v = 256 - w;
-    const std::uint32_t lo = (((a & 0x00FF00FFu) * w + (b & 0x00FF00FFu) * v) >> 8) & 0x00FF00FFu;
-    const std::uint32_t hi = ((((a >> 8) & 0x00FF00FFu) * w + ((b >> 8) & 0x00FF00FFu) * v) >> 8) & 0x00FF00FFu;
-    return lo | hi << 8;
+  // The screen pixel (of n) that output pixel d (of m) shows: the one under
+  // its centre.
+  static int source_of(int d, int n, int m) {
+    return static_cast<int>((2LL * d + 1) * n / (2LL * m));
   }
 
  private:
-  // Output pixel d takes source pixel i with weight w (of 256) and the rest
-  // from i + 1.
-  struct Tap {
-    int i;
-    unsigned w;
-  };
-
-  static std::vector<Tap> taps(int n, int m) {
-    std::vector<Tap> t(static_cast<std::size_t>(std::max(m, 0)));
-    for (int d = 0; d < m; ++d) {
-      if (n > m) {  // smaller than the screen: the nearest pixel
-        t[static_cast<std::size_t>(d)] = {std::min(n - 1, static_cast<int>((2LL * d * n + n) / (2LL * m))), 256};
-        continue;
-      }
-      // The output pixel spans [a, a + n) in units of 1/m source pixel.
-      const long long a = static_cast<long long>(d) * n, boundary = (a / m + 1) * m;
-      const int i = static_cast<int>(a / m);
-      if (a + n <= boundary) {
-        t[static_cast<std::size_t>(d)] = {i, 256};
-      } else {
-        t[static_cast<std::size_t>(d)] = {i, static_cast<unsigned>((boundary - a) * 256 / n)};
-      }
-    }
+  static std::vector<int> nearest(int n, int m) {
+    std::vector<int> t(static_cast<std::size_t>(std::max(m, 0)));
+    for (int d = 0; d < m; ++d) t[static_cast<std::size_t>(d)] = source_of(d, n, m);
     return t;
   }
 
-  // Screen row y scaled across, in one of two cached rows; the row `keep`
-  // stays cached (it is in use).
-  const std::uint32_t* row(const Frame& f, const std::array<std::uint32_t, 16>& lut, int y, int keep) {
-    for (Cached& c : cached_)
-      if (c.src == y) return c.px.data();
-    // Rows go downwards: the one above is the one not needed again.
-    Cached& c = cached_[0].src == keep ? cached_[1]
-                : cached_[1].src == keep ? cached_[0]
-                : cached_[0].src < cached_[1].src ? cached_[0] : cached_[1];
+  // The first output pixel (of m) that shows screen pixel y or one after it.
+  static int first_showing(int y, int n, int m) {
+    // source_of(d) >= y  <=>  (2d + 1) n >= 2 y m
+    const long long num = 2LL * y * m - n;
+    return num <= 0 ? 0 : static_cast<int>((num + 2LL * n - 1) / (2LL * n));
+  }
+
+  // Screen row y scaled across, cached: rows that repeat are scaled once.
+  const std::uint32_t* row(const Frame& f, const std::array<std::uint32_t, 16>& lut, int y) {
+    Cached& c = cached_;
+    if (c.src == y) return c.px.data();
     c.src = y;
     c.px.resize(static_cast<std::size_t>(dw_));
     const std::uint8_t* src = f.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw_);
     std::uint32_t* o = c.px.data();
-    if (factor_ == 1) {
-      for (int x = 0; x < sw_; ++x) o[x] = lut[src[x] & 15];
-      return o;
-    }
-    if (factor_ > 1) {  // a whole scale across: each pixel factor_ times
+    if (factor_ >= 1) {  // a whole scale across: each pixel factor_ times
       for (int x = 0; x < sw_; ++x) {
         const std::uint32_t p = lut[src[x] & 15];
         for (int k = 0; k < factor_; ++k) *o++ = p;
       }
       return c.px.data();
     }
-    for (int x = 0; x < dw_; ++x) {
-      const Tap& t = cols_[static_cast<std::size_t>(x)];
-      const std::uint32_t p = lut[src[t.i] & 15];
-      c.px[static_cast<std::size_t>(x)] = whole_cols_ || t.w == 256 ? p : blend(p, lut[src[t.i + 1] & 15], t.w);
-    }
+    for (int x = 0; x < dw_; ++x) o[x] = lut[src[cols_[static_cast<std::size_t>(x)]] & 15];
     return c.px.data();
   }
 
@@ -138,10 +100,9 @@ class FrameScaler {
     std::vector<std::uint32_t> px;
   };
   int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
-  std::vector<Tap> cols_, rows_;
-  bool whole_cols_ = true;
-  int factor_ = 0;  // dw_ / sw_ when that is whole
-  std::array<Cached, 2> cached_;
+  std::vector<int> cols_, rows_;  // the screen column and row each output pixel shows
+  int factor_ = 0;                // dw_ / sw_ when that is whole
+  Cached cached_;
 };
 
 }  // namespace qm

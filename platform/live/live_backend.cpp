@@ -19,7 +19,7 @@ LiveBackend::LiveBackend(LiveDevice& device, LiveOptions options)
       traits_(device.traits()),
       opt_(std::move(options)),
       t0_(device.clock_us()),
-      controls_(pace_, opt_.speed, opt_.mute),
+      controls_(pace_, opt_.speed, opt_.mute, opt_.bold),
       last_poll_pump_(-kPollPumpUs) {
   controls_.set_help(opt_.help_keys, opt_.help_extra);
   if (!opt_.start_keys.empty()) start_.emplace(opt_.start_keys);
@@ -104,7 +104,9 @@ void LiveBackend::route(const Frame& f, const DeviceInput& in) {
     swallow_text_ = true;
     return;
   }
-  switch (in.action) {
+  DeviceInput::Action action = in.action;
+  if (action == DeviceInput::None && in.codes == "\x1b" && device_.full_screen()) action = DeviceInput::FullScreen;
+  switch (action) {
     case DeviceInput::None: push_keys(in.codes); return;
     case DeviceInput::Moment:
       if (!in.repeat) device_.share_moment(journal_, MomentCause::Asked);
@@ -112,7 +114,7 @@ void LiveBackend::route(const Frame& f, const DeviceInput& in) {
     case DeviceInput::FullScreen:
     case DeviceInput::Screenshot:
       if (in.repeat) return;
-      device_.act(in.action, f);
+      device_.act(action, f);
       force_present_ = true;  // a window of another size, or a screen to show again
       return;
   }

@@ -28,6 +28,7 @@ struct LiveOptions {
   Adapter adapter = Adapter::VGA;  // what detection finds when the device can show a display
   int speed = Pacer::kNormalSpeed;  // in quarters of the normal pace
   bool mute = false;
+  bool bold = false;  // start in the bold view
   KeyScript start_keys;  // run at headless speed first, then go on live
   // The help panel: the program's own keys, and lines after the controls
   // (the chapters); both from the front end.

@@ -75,6 +75,9 @@ class LiveDevice {
   // A width x height screen: true when it is shown.
   virtual bool open(int width, int height) = 0;
   virtual void close() = 0;
+  // Full screen is on: Esc then leaves it (act(FullScreen)) and the program
+  // never sees that Esc.
+  virtual bool full_screen() const { return false; }
   // Shows f, of which rows [y0, y1) are new (all of them when `whole`, or
   // when f has no pixels: a black screen). False when the rows could not be
   // shown, so that they are sent again.

@@ -15,15 +15,16 @@
 // The page's side of the seam. Everything the page and this file share goes
 // through quoted Module properties (Module["qm…"]), so that a minifier keeps
 // their names:
-//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1)
+//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1,
+//   background): background is the 0xRRGGBB of colour 0, for the bold view
 //   qmKeys: key codes typed, oldest first, until the back end takes them;
 //   qmWake(): set while a wait could end early
 //   qmTone(hz), qmStdout(line), qmEnded(code, message)
-//   qmControls: controls pressed (platform/controls.h's Control, 6 for another
+//   qmControls: controls pressed (platform/controls.h's Control, 7 for another
 //   key while the help panel is open), oldest first
-//   qmShowControls(paused, speed, muted, help): the controls' state to show;
+//   qmShowControls(paused, speed, muted, help, bold): the controls' state to show;
 //   help is the help panel's lines (one per line) while it is open, else ""
-//   qmMuted: whether the sound starts off
+//   qmMuted, qmBold: whether the sound starts off, the bold view on
 //   qmWaitingForKey, qmKeysRead, qmFirstWaitMs, qmSoundLog: the run's state,
 //   for the page and for tests.
 
@@ -37,8 +38,10 @@ EM_JS(void, qm_js_close_display, (), {
   if (Module["qmCloseDisplay"]) Module["qmCloseDisplay"]();
 });
 
-EM_JS(void, qm_js_present, (const void* rgba, int w, int h, int y0, int y1), {
-  if (Module["qmPresent"]) Module["qmPresent"](HEAPU8.subarray(rgba, rgba + w * (y1 - y0) * 4), w, h, y0, y1);
+EM_JS(void, qm_js_present, (const void* rgba, int w, int h, int y0, int y1, int background), {
+  if (Module["qmPresent"]) {
+    Module["qmPresent"](HEAPU8.subarray(rgba, rgba + w * (y1 - y0) * 4), w, h, y0, y1, background);
+  }
 });
 
 EM_JS(int, qm_js_keys_pending, (), {
@@ -107,8 +110,10 @@ EM_JS(int, qm_js_take_control, (), {
 
 EM_JS(int, qm_js_muted_at_start, (), { return Module["qmMuted"] ? 1 : 0; });
 
-EM_JS(void, qm_js_show_controls, (int paused, int speed, int muted, const char* help), {
-  if (Module["qmShowControls"]) Module["qmShowControls"](!!paused, speed, !!muted, UTF8ToString(help));
+EM_JS(int, qm_js_bold_at_start, (), { return Module["qmBold"] ? 1 : 0; });
+
+EM_JS(void, qm_js_show_controls, (int paused, int speed, int muted, const char* help, int bold), {
+  if (Module["qmShowControls"]) Module["qmShowControls"](!!paused, speed, !!muted, UTF8ToString(help), !!bold);
 });
 
 EM_JS(void, qm_js_stdout, (const char* s), {
@@ -137,7 +142,7 @@ namespace {
 
 constexpr int kKeyWaitMs = 1000;  // a key wait or a pause looks again at least this often
 constexpr int kMaxSleepMs = 250;  // one sleep at most
-constexpr int kOtherKey = 6;      // the page's code for a key that closes the help panel
+constexpr int kOtherKey = 7;      // the page's code for a key that closes the help panel
 constexpr std::int64_t kStartTurnUs = 50000;  // a start script gives the browser its turn this often
 
 }  // namespace
@@ -174,7 +179,7 @@ bool WebDevice::present(const Frame& f, int y0, int y1, bool) {
       lut[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     }
     rows_as_pixels(f, y0, y1, lut, rgba_);
-    qm_js_present(rgba_.data(), f.width, f.height, y0, y1);
+    qm_js_present(rgba_.data(), f.width, f.height, y0, y1, static_cast<int>(f.rgb[0] & 0xFFFFFF));
   }
   return true;
 }
@@ -197,7 +202,7 @@ std::optional<DeviceInput> WebDevice::next_input() {
     // A key pressed while the help panel is open comes as kOtherKey: it
     // only closes the panel.
     if (c == kOtherKey) return in;
-    if (c <= static_cast<int>(Control::Sound)) {
+    if (c <= static_cast<int>(Control::Bold)) {
       in.control = static_cast<Control>(c);
       return in;
     }
@@ -230,7 +235,7 @@ void WebDevice::share_moment(const KeyJournal& journal, MomentCause cause) {
 void WebDevice::show_controls(const Controls& controls, const std::vector<std::string>& help) {
   std::string text;
   for (const std::string& line : help) text += line + "\n";
-  qm_js_show_controls(controls.paused(), controls.speed(), controls.muted(), text.c_str());
+  qm_js_show_controls(controls.paused(), controls.speed(), controls.muted(), text.c_str(), controls.bold());
 }
 
 void WebDevice::write_line(std::string_view line) { qm_js_stdout(std::string(line).c_str()); }
@@ -245,6 +250,8 @@ void WebDevice::note(const std::string& message) {
 void WebDevice::show_wait_keys(const WaitKeys& keys) { web_show_wait_keys(keys); }
 
 bool web_page_muted() { return qm_js_muted_at_start() != 0; }
+
+bool web_page_bold() { return qm_js_bold_at_start() != 0; }
 
 std::string web_page_parameter(const std::string& name) {
   char buf[64];

@@ -40,6 +40,8 @@ class WebDevice final : public LiveDevice {
 
 // Whether the page starts with the sound off (the visitor's last choice).
 bool web_page_muted();
+// Whether the page starts in the bold view (the reader's last choice).
+bool web_page_bold();
 
 // The value of the page address's query parameter `name` (?name=value), or
 // "" when it has none.

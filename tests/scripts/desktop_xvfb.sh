@@ -281,7 +281,7 @@ for adapter in cga ega; do
   geometry
   [ "$WW" = 640 ] && [ "$WH" = 480 ] || fail "$adapter at scale 1: window ${WW}x${WH}, expected 640x480"
   window_png "$TMP/window.png"
-  # Smoothing blends rows where the scale is not whole; the shape must match.
+  # Rows repeat by nearest pixel where the scale is not whole; the shape must match.
   convert "$TMP/want.png" -filter point -resize '640x480!' "$TMP/want43.png"
   err=$(compare -metric RMSE "$TMP/want43.png" "$TMP/window.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
   awk -v e="$err" 'BEGIN { exit !(e < 0.08) }' || fail "$adapter: the window is not the screen stretched to 4:3 (RMSE $err)"

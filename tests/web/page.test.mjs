@@ -164,12 +164,15 @@ describe('keys', () => {
       ['Escape', [27]], ['Backspace', [8]], ['Tab', [9]],
       ['ArrowUp', [0, 72]], ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]], ['ArrowRight', [0, 77]],
       ['Home', [0, 71]], ['End', [0, 79]], ['PageUp', [0, 73]],
-      ['Insert', [0, 82]], ['Delete', [0, 83]], ['F3', [0, 61]], ['F10', [0, 68]],
+      ['Insert', [0, 82]], ['Delete', [0, 83]], ['F3', [0, 61]], ['F4', [0, 62]],
       ['Control+r', []], ['Alt+a', []], ['Shift', []], ['F12', []],
-      // The controls are the page's: the program never sees them (F2 takes the moment).
-      ['F2', []], ['F5', []], ['F5', []], ['F6', []], ['F7', []], ['F8', []], ['F9', []], ['F9', []], ['Pause', []],
+      // The controls are the page's: the program never sees them (F2 takes the
+      // moment, F10 is the bold view).
+      ['F10', []], ['F10', []], ['F2', []], ['F5', []], ['F5', []], ['F6', []], ['F7', []], ['F8', []], ['F9', []], ['F9', []], ['Pause', []],
       ['Pause', []],
     ];
+    // Tab is the program's while the picture has the focus.
+    await page.focus('#screen');
     let read = 0;
     for (const [press, codes] of cases) {
       await page.keyboard.press(press);

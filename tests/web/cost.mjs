@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the web page costs, against a bare page in the same browser run: the
+// CPU time of the whole browser (every process it started) while the program
+// animates (a heat of the difficult fight) and while it waits for a key,
+// against a bare page that uploads a full 640 x 480 frame into a canvas of
+// the same size on every animation frame, and the same page with its loop
+// stopped; and the gzip size of what a browser loads.
+// Usage: node cost.mjs [seconds]   (QM_WEB_SITE: the built site directory)
+// Prints lines "NAME: VALUE" for bench/run.sh.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { SITE, launch, serve, waitIdle } from './lib.mjs';
+
+const seconds = Number(process.argv[2] || 4);
+const TICK_S = 1 / 100;  // USER_HZ, as /proc gives CPU times
+
+// CPU seconds used so far by every process descended from this one.
+function treeCpu() {
+  const parent = new Map(), cpu = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(pid, f[1]);
+      cpu.set(pid, (Number(f[11]) + Number(f[12])) * TICK_S);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const mine = (pid) => {
+    for (let p = pid; p && p !== '0'; p = parent.get(p)) if (p === String(process.pid)) return true;
+    return false;
+  };
+  let total = 0;
+  for (const [pid, s] of cpu) if (pid !== String(process.pid) && mine(pid)) total += s;
+  return total;
+}
+
+// The share of one core the browser uses over `seconds` of wall time.
+async function cpuShare(factor = 1) {
+  const c0 = treeCpu(), t0 = performance.now();
+  await new Promise((r) => setTimeout(r, seconds * factor * 1000));
+  return (treeCpu() - c0) / ((performance.now() - t0) / 1000) * 100;
+}
+
+const BARE = `<!doctype html><html lang="en"><title>bare</title>
+<style>html,body{margin:0;background:#000}canvas{width:WIDTHpx;height:HEIGHTpx;image-rendering:pixelated}</style>
+<canvas width="640" height="480"></canvas><script>
+var c = document.querySelector('canvas').getContext('2d'), img = c.createImageData(640, 480), n = 0;
+window.running = true;
+function frame() {
+  if (!window.running) return;
+  var d = new Uint32Array(img.data.buffer), v = 0xFF000000 | (n++ * 2654435761 & 0xFFFFFF);
+  for (var i = 0; i < d.length; i += 97) d[i] = v;
+  c.putImageData(img, 0, 0);
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script>`;
+
+const viewport = { width: 1280, height: 800 };
+const server = await serve(SITE);
+const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qm-bare-'));
+const browser = await launch();
+try {
+  // The picture's size at this viewport, for the bare page.
+  const probe = await (await browser.newContext({ viewport })).newPage();
+  await probe.goto(server.url + 'index.html?adapter=none');
+  const size = await probe.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { w: r.width, h: r.height };
+  });
+  await probe.context().close();
+
+  // First the bare page, then the program at a heat's start.
+  fs.writeFileSync(path.join(bareDir, 'index.html'),
+    BARE.replace('WIDTH', String(size.w)).replace('HEIGHT', String(size.h)));
+  const bareServer = await serve(bareDir);
+  const bareContext = await browser.newContext({ viewport });
+  const bare = await bareContext.newPage();
+  await bare.goto(bareServer.url + 'index.html');
+  await new Promise((r) => setTimeout(r, 1000));
+  const bareAnimating = await cpuShare();
+  await bare.evaluate(() => { window.running = false; });
+  await new Promise((r) => setTimeout(r, 1000));
+  const bareStopped = await cpuShare(2);
+  await bareContext.close();
+  await bareServer.close();
+
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  await page.goto(server.url + 'index.html#keys=' + encodeURIComponent('{enter}{enter}B{enter}22'));
+  await waitIdle(page, 0, 60000);
+  // Past the service worker's first downloads.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await new Promise((r) => setTimeout(r, 2000));
+  const waiting = await cpuShare(2);  // small figures: a longer look
+  await page.keyboard.press(' ');
+  const animating = await cpuShare();
+  const stillAnimating = await page.evaluate(() => !Module['qmWaitingForKey']);
+  await context.close();
+
+  let gzip = 0;
+  for (const name of ['index.html', 'qm.css', 'qm-moments.css', 'qm.js', 'qm-moments.js', 'quantamirage.js',
+    'quantamirage.wasm']) {
+    gzip += zlib.gzipSync(fs.readFileSync(path.join(SITE, name)), { level: 9 }).length;
+  }
+  const pct = (v) => v.toFixed(1);
+  console.log(`web picture: ${size.w}x${size.h}`);
+  console.log(`web CPU animating: ${pct(animating)} %${stillAnimating ? '' : ' (the animation ended early)'}`);
+  console.log(`web bare page animating: ${pct(bareAnimating)} %`);
+  console.log(`web CPU at a key wait: ${pct(waiting)} %`);
+  console.log(`web bare page stopped: ${pct(bareStopped)} %`);
+  console.log(`web download gzip: ${(gzip / 1024).toFixed(1)} KB`);
+} finally {
+  await browser.close();
+  await server.close();
+  fs.rmSync(bareDir, { recursive: true, force: true });
+}

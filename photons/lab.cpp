@@ -15,6 +15,7 @@
 #include "beamsplitter/mirror_stage.h"
 #include "beamsplitter/ring_pattern.h"
 #include "common/screen.h"
+#include "common/texts.h"
 #include "photons/lab_keys.h"
 #include "photons/lab_pages.h"
 #include "photons/two_holes.h"
@@ -352,14 +353,14 @@ class Lab {
     plate_height_ = bottom - top;
     plate_.Place(plate_left, top, plate_right - plate_left, plate_height_, DisplayClass() == 1 ? 1 : 2);
     const TwoHoles holes = Holes();
-    Text(4, 2, "PHOTON BY PHOTON: TWO HOLES");
+    Text(4, 2, Said("label: photon lab", "PHOTON BY PHOTON: TWO HOLES"));
 
     // The laser and its beam to the wall.
     SetColor(Ink());
     const int lh = std::max(3, Round(h * 0.02));
     Rectangle(Round(w * 0.03), yc - lh, Round(w * 0.13), yc + lh);
     Line(Round(w * 0.13), yc, wall - 1, yc);
-    Text(Round(w * 0.03), yc + lh + 4, "LASER");
+    Text(Round(w * 0.03), yc + lh + 4, Said("label: photon lab", "LASER"));
 
     // The wall, open at the two holes.
     const int half_gap = std::max(1, Round(holes.hole_width / 2));
@@ -378,17 +379,17 @@ class Lab {
     SetColor(White);
     Rectangle(plate_left - 1, top - 1, plate_right, bottom);
     plate_.Draw();
-    if (top >= 24) Text(plate_left, top - 12, "PLATE");
+    if (top >= 24) Text(plate_left, top - 12, Said("label: photon lab", "PLATE"));
 
     histogram_.Place(Round(w * 0.60), GetMaxX() - 2, top, plate_height_);
     histogram_.Predict([&](double y) { return st_.counter_in ? holes.Envelope(y) : holes.Intensity(y); });
     histogram_.Draw(st_.curve_shown);
 
     const bool narrow = DisplayClass() == 1;
-    Text(4, GetMaxY() - 19, narrow ? "SPACE PHOTON  ENTER STREAM  T CURVE"
-                                   : "SPACE ONE PHOTON   ENTER STREAM   T THEORY CURVE   C COUNTER");
-    Text(4, GetMaxY() - 9, narrow ? "C COUNTER S MIRROR E EXPLAIN Q QUIT"
-                                  : "ARROWS: HOLES, WAVELENGTH   S MIRROR   E EXPLAIN   Q QUIT");
+    Text(4, GetMaxY() - 19, narrow ? Said("label: photon lab", "SPACE PHOTON  ENTER STREAM  T CURVE")
+                                   : Said("label: photon lab", "SPACE ONE PHOTON   ENTER STREAM   T THEORY CURVE   C COUNTER"));
+    Text(4, GetMaxY() - 9, narrow ? Said("label: photon lab", "C COUNTER S MIRROR E EXPLAIN Q QUIT")
+                                  : Said("label: photon lab", "ARROWS: HOLES, WAVELENGTH   S MIRROR   E EXPLAIN   Q QUIT"));
   }
 
   void DrawMirror() {
@@ -407,14 +408,14 @@ class Lab {
       Line(sc.rx(570), sc.ry(180), sc.rx(540), sc.ry(180));
       SetFillStyle(SolidFill, LightRed);
       Bar(sc.rx(515), sc.ry(170), sc.rx(538), sc.ry(190));
-      Text(sc.rx(494), sc.ry(196), "DETECTOR");
-      Text(sc.rx(562), sc.ry(196), "CELL ON");
+      Text(sc.rx(494), sc.ry(196), Said("label: photon lab", "DETECTOR"));
+      Text(sc.rx(562), sc.ry(196), Said("label: photon lab", "CELL ON"));
     }
-    Text(4, sc.ry(150), "PHOTON BY PHOTON: THE MIRROR");
+    Text(4, sc.ry(150), Said("label: photon lab", "PHOTON BY PHOTON: THE MIRROR"));
     status_y_ = sc.ry(170);
     status_right_ = sc.rx(460);
-    Text(4, GetMaxY() - 29, "SPACE ONE PHOTON   ENTER STREAM   C THE LOWER POCKELS CELL");
-    Text(4, GetMaxY() - 19, "S TWO HOLES   E EXPLAIN   Q QUIT");
+    Text(4, GetMaxY() - 29, Said("label: photon lab", "SPACE ONE PHOTON   ENTER STREAM   C THE LOWER POCKELS CELL"));
+    Text(4, GetMaxY() - 19, Said("label: photon lab", "S TWO HOLES   E EXPLAIN   Q QUIT"));
   }
 
   TwoHoles Holes() const {
@@ -425,26 +426,26 @@ class Lab {
   void Status() const {
     if (st_.mirror) {
       const long plate = sent_ - caught_;
-      StatusLine(0, "PHOTONS " + std::to_string(sent_));
-      StatusLine(1, "ON THE PLATE " + std::to_string(plate) + " (" + Percent(plate, sent_) + ")");
-      StatusLine(2, st_.cell_on ? "AT THE DETECTOR " + std::to_string(caught_) + " (" + Percent(caught_, sent_) + ")"
-                                : std::string("CELL OFF: BOTH PATHS OPEN"));
+      StatusLine(0, std::string(Said("label: photon lab", "PHOTONS ")) + std::to_string(sent_));
+      StatusLine(1, std::string(Said("label: photon lab", "ON THE PLATE ")) + std::to_string(plate) + " (" + Percent(plate, sent_) + ")");
+      StatusLine(2, st_.cell_on ? std::string(Said("label: photon lab", "AT THE DETECTOR ")) + std::to_string(caught_) + " (" + Percent(caught_, sent_) + ")"
+                                : std::string(Said("label: photon lab", "CELL OFF: BOTH PATHS OPEN")));
       return;
     }
     const TwoHoles holes = Holes();
     const long bands10 = std::lround(holes.Bands() * 10);
-    std::string line = "PHOTONS " + std::to_string(sent_) + "  BANDS " + std::to_string(bands10 / 10) + '.' +
+    std::string line = std::string(Said("label: photon lab", "PHOTONS ")) + std::to_string(sent_) + std::string(Said("label: photon lab", "  BANDS ")) + std::to_string(bands10 / 10) + '.' +
                        std::to_string(bands10 % 10);
     StatusLine(0, line);
     // The 320-wide screen has 40 columns: there the wavelength is "WAVE".
-    std::string second = "SPACING " + std::to_string(st_.spacing_step + 1) +
-                         (DisplayClass() == 1 ? "/5  WAVE " : "/5  WAVELENGTH ") +
+    std::string second = std::string(Said("label: photon lab", "SPACING ")) + std::to_string(st_.spacing_step + 1) +
+                         std::string(DisplayClass() == 1 ? Said("label: photon lab", "/5  WAVE ") : Said("label: photon lab", "/5  WAVELENGTH ")) +
                          std::to_string(st_.wavelength_step + 1) + "/5";
-    if (st_.counter_in) second += "  CAUGHT " + std::to_string(caught_) + " (" + Percent(caught_, sent_) + ")";
+    if (st_.counter_in) second += std::string(Said("label: photon lab", "  CAUGHT ")) + std::to_string(caught_) + " (" + Percent(caught_, sent_) + ")";
     StatusLine(1, second);
   }
 
-  void ShowStreaming(bool on) const { StatusLine(st_.mirror ? 3 : 2, on ? "STREAMING: ENTER STOPS IT" : ""); }
+  void ShowStreaming(bool on) const { StatusLine(st_.mirror ? 3 : 2, on ? Said("label: photon lab", "STREAMING: ENTER STOPS IT") : std::string_view()); }
 
   void Click() const {
     Sound(kClickHz);

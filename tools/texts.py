@@ -119,7 +119,7 @@ class WebTexts(html.parser.HTMLParser):
 def said_entries(source_dir):
     """Texts marked Said("context", "English"), by xgettext."""
     files = []
-    for folder in ("common", "doubleslit", "beamsplitter", "game", "shell"):
+    for folder in ("common", "doubleslit", "beamsplitter", "game", "photons", "shell"):
         for root, _, names in os.walk(os.path.join(source_dir, folder)):
             files += [os.path.join(root, n) for n in sorted(names) if n.endswith((".cpp", ".h"))]
     with tempfile.TemporaryDirectory() as tmp:

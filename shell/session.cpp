@@ -206,7 +206,7 @@ void Session::Run() {
 
   for (;;) {
     MainMenu();
-    menu.ch1 = MenuKey("ABCQ");
+    menu.ch1 = MenuKey("ABCDQ");
     if (menu.ch1 == 'Q') End();
     ClearDevice();
     if (menu.ch1 == 'A' || menu.ch1 == 'B' || menu.ch1 == ' ') {

@@ -6,25 +6,15 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { SITE, frameDiff, keysOf, launch, openPage, pageFrame, replayFrame, serve, waitIdle } from './lib.mjs';
+import { frameDiff, keysOf, openPage, pageFrame, replayFrame, siteAndBrowser, waitIdle } from './lib.mjs';
 
-let server, browser;
-
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const held = siteAndBrowser(before, after);
 
 // The buttons' keys as the program numbers them: a character code, or 256
 // plus the scan code for an arrow.
 const BUTTON = {
   Enter: 13, Space: 32, Left: 256 + 75, Up: 256 + 72, Down: 256 + 80, Right: 256 + 77,
-  R: 82, Q: 81, A: 65, B: 66, C: 67, 1: 49, 2: 50, 3: 51, 4: 52,
+  R: 82, Q: 81, A: 65, B: 66, C: 67, D: 68, E: 69, S: 83, T: 84, 1: 49, 2: 50, 3: 51, 4: 52,
 };
 const NAME = Object.fromEntries(Object.entries(BUTTON).map(([k, v]) => [v, k]));
 const names = (keys) => keys.map((k) => NAME[k]).sort();
@@ -49,6 +39,7 @@ function marks(page) {
 // demonstration.
 const RUNS = [
   '{enter}{enter}C{enter}RQ',
+  '{enter}{enter}D {space}tc{space}Q Q',
   '{enter}{enter}A2{enter}{right}{right*5}{enter} {right}{right*5}{enter}  Q',
   '{enter}{enter}B{enter}21{up}{enter}{up}{enter}{up}{enter}{up}{enter}q Q',
   '{enter}{enter}B{enter}1{enter}{space}{right}{enter}{right}{enter}{space}{enter}{space}{enter}' +
@@ -58,7 +49,7 @@ const RUNS = [
 describe('the keys a wait takes', () => {
   for (const script of RUNS) {
     test(`marked buttons at every wait of ${script}`, async () => {
-      const { page, errors } = await openPage(browser, server);
+      const { page, errors } = await openPage(held.browser, held.server);
       let read = 0;
       const keys = keysOf(script);
       for (const k of keys) {
@@ -80,7 +71,7 @@ describe('the keys a wait takes', () => {
   }
 
   test('a few waits, key by key', async () => {
-    const { page } = await openPage(browser, server);
+    const { page } = await openPage(held.browser, held.server);
     let read = 0;
     for (const [keys, want] of [
       ['', ['Enter', 'Q']],                         // the title
@@ -101,7 +92,7 @@ describe('the keys a wait takes', () => {
   });
 
   test("the help panel lists the keys of the page it opens over", async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     let read = 0;
     for (const [keys, takes, pgdn] of [
       ['', 'takes Enter, Q', 'PgDn does what Enter does'],
@@ -125,7 +116,7 @@ describe('the keys a wait takes', () => {
   });
 
   test("a tap on the picture gives the go-on key, and nothing at a menu", async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     await waitIdle(page, 0);
     await page.click('#screen');  // the title: Enter
     await waitIdle(page, 1);
@@ -167,7 +158,7 @@ async function fits(page) {
 describe("the page's messages", () => {
   for (const [width, height] of [[1000, 760], [390, 844]]) {
     test(`an unknown adapter names the choices, at ${width} x ${height}`, async () => {
-      const { page } = await openPage(browser, server, '?adapter=mda\x1b[2J');
+      const { page } = await openPage(held.browser, held.server, '?adapter=mda\x1b[2J');
       await page.setViewportSize({ width, height });
       await page.waitForFunction(() => Module['qmExitCode'] !== undefined, null, { timeout: 30000 });
       assert.equal(await page.evaluate(() => Module['qmExitCode']), 2);
@@ -183,7 +174,7 @@ describe("the page's messages", () => {
       ['none', -2, 'No graphics adapter was found.'],
     ]) {
       test(`?adapter=${adapter}: the program's line and its meaning, at ${width} x ${height}`, async () => {
-        const { page } = await openPage(browser, server, `?adapter=${adapter}`);
+        const { page } = await openPage(held.browser, held.server, `?adapter=${adapter}`);
         await page.setViewportSize({ width, height });
         // None waits for a line first, as the program does.
         if (adapter === 'none') {

@@ -6,19 +6,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { SITE, launch, openPage, serve } from './lib.mjs';
+import { openPage, siteAndBrowser } from './lib.mjs';
 
-let server, browser;
-
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const held = siteAndBrowser(before, after);
 
 // The status line once it says `words`.
 async function statusSays(page, words, timeout = 10000) {
@@ -33,9 +23,9 @@ describe('messages in words', () => {
   ];
   for (const [name, pattern, says] of LOAD_FAILURES) {
     test(`${name} failing to load`, async () => {
-      const page = await browser.newPage();
+      const page = await held.browser.newPage();
       await page.route(pattern, (r) => r.fulfill({ status: 404, body: '' }));
-      await page.goto(server.url + 'index.html');
+      await page.goto(held.server.url + 'index.html');
       const text = await statusSays(page, says);
       assert.match(text, /could not be loaded/);
       await page.close();
@@ -43,14 +33,14 @@ describe('messages in words', () => {
   }
 
   test('?adapter=none: no graphics screen', async () => {
-    const { page } = await openPage(browser, server, '?adapter=none');
+    const { page } = await openPage(held.browser, held.server, '?adapter=none');
     await statusSays(page, 'found no graphics screen');
     await page.close();
   });
 
   test('an unknown chapter is quoted cut and escaped', async () => {
     const name = '\u001b[2J\u202eevil' + 'x'.repeat(100000);
-    const { page } = await openPage(browser, server, '#chapter=' + encodeURIComponent(name));
+    const { page } = await openPage(held.browser, held.server, '#chapter=' + encodeURIComponent(name));
     const text = await statusSays(page, 'unknown chapter');
     assert.ok(text.length < 200, `${text.length} characters`);
     assert.ok(text.includes('\\x1b[2J\\xe2\\x80\\xaeevil'), text);
@@ -61,7 +51,7 @@ describe('messages in words', () => {
   test('a key script cut at the hour limit says so', async () => {
     // Keys after the hour, so that the script is cut rather than used up.
     const keys = '{enter}{enter}{wait 4000000}A2{enter}{right}';
-    const { page } = await openPage(browser, server, '#keys=' + encodeURIComponent(keys));
+    const { page } = await openPage(held.browser, held.server, '#keys=' + encodeURIComponent(keys));
     await statusSays(page, 'past an hour', 60000);
     await page.close();
   });

@@ -7,19 +7,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { SITE, frameDiff, launch, openPage, pageFrame, replayPng, serve, waitIdle } from './lib.mjs';
+import { frameDiff, openPage, pageFrame, replayPng, siteAndBrowser, waitIdle } from './lib.mjs';
 
-let server, browser;
-
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const held = siteAndBrowser(before, after);
 
 // qm-replay's screen where the script stops.
 const replayScreen = (keys) => replayPng(['--keys', keys]);
@@ -38,7 +28,7 @@ describe('starting at a moment', () => {
   test('#keys= reaches the screen qm-replay draws for the same script', async () => {
     // The second pass's keys come during the waves' animation.
     const keys = '{enter}{enter}A2{enter}{right}{right*5}{enter} {right}{wait 2000}{right*5}{enter}';
-    const { page, errors } = await openPage(browser, server, '#keys=' + encodeURIComponent(keys));
+    const { page, errors } = await openPage(held.browser, held.server, '#keys=' + encodeURIComponent(keys));
     await settled(page);
     assert.equal(frameDiff(await pageFrame(page), replayScreen(keys)), '');
     assert.deepEqual(errors, []);
@@ -46,13 +36,13 @@ describe('starting at a moment', () => {
   });
 
   test('every chapter of the list starts where its script gets to', async () => {
-    const first = await openPage(browser, server);
+    const first = await openPage(held.browser, held.server);
     const list = await chapters(first.page);
     const links = await first.page.$$eval('#chapters a', (as) => as.map((a) => a.getAttribute('href')));
     assert.deepEqual(links, list.map((c) => '#chapter=' + c.name));
     await first.page.close();
     for (const c of list) {
-      const { page, errors } = await openPage(browser, server, '#chapter=' + c.name);
+      const { page, errors } = await openPage(held.browser, held.server, '#chapter=' + c.name);
       await settled(page);
       const shown = await pageFrame(page);
       assert.equal(frameDiff(shown, replayScreen(c.keys)), '', c.name);
@@ -68,12 +58,12 @@ describe('starting at a moment', () => {
   });
 
   test('a script that would keep the program busy for ever is cut at an hour of its time', async () => {
-    const first = await openPage(browser, server);
+    const first = await openPage(held.browser, held.server);
     const catchKeys = (await chapters(first.page)).find((c) => c.name === 'catch').keys;
     await first.page.close();
     // The last key comes only after years, while the halves flicker in a KeyPressed loop.
     const keys = catchKeys + '{enter}{up}{wait 99999999999}{space}';
-    const { page, errors } = await openPage(browser, server, '#keys=' + encodeURIComponent(keys));
+    const { page, errors } = await openPage(held.browser, held.server, '#keys=' + encodeURIComponent(keys));
     await page.waitForFunction(() => Module['qmMoment'] !== '', null, { timeout: 60000 });
     const moment = await page.evaluate(() => Module['qmMoment']);
     assert.match(moment, /\{up\}$/);
@@ -84,7 +74,7 @@ describe('starting at a moment', () => {
 
   test('a bad script or chapter in the address is said, and nothing runs', async () => {
     for (const [hash, says] of [['#keys=%7Bnope%7D', 'unknown key name'], ['#chapter=nowhere', 'unknown chapter']]) {
-      const { page } = await openPage(browser, server, hash);
+      const { page } = await openPage(held.browser, held.server, hash);
       await page.waitForFunction(() => Module['qmExitCode'] !== undefined, null, { timeout: 30000 });
       assert.equal(await page.evaluate(() => Module['qmExitCode']), 2, hash);
       assert.match(await page.textContent('#status'), new RegExp(says), hash);
@@ -95,7 +85,7 @@ describe('starting at a moment', () => {
 
 describe('F2', () => {
   test('after live keys the link replays to the canvas shown, in qm-replay and on a new page', async () => {
-    const { page, errors } = await openPage(browser, server, '#chapter=halves');
+    const { page, errors } = await openPage(held.browser, held.server, '#chapter=halves');
     await settled(page);
     // The counter's moves, the catch, the flicker of the halves (a KeyPressed
     // loop) and the key that stops it, each at its own moment.
@@ -121,7 +111,7 @@ describe('F2', () => {
     // The program never saw F2: it still waits, nothing read.
     assert.equal(await page.evaluate(() => Module['qmKeysRead']), 18);
 
-    const again = await browser.newPage({ viewport: { width: 1000, height: 760 } });
+    const again = await held.browser.newPage({ viewport: { width: 1000, height: 760 } });
     await again.goto(link);
     await settled(again);
     assert.equal(frameDiff(await pageFrame(again), shown), '');
@@ -133,7 +123,7 @@ describe('F2', () => {
 
 describe('screen readers', () => {
   test('the live region has each page as sentences, prompts included; the canvas names the demonstration', async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     await settled(page);
     const live = () => page.textContent('#page-text');
     assert.equal(await page.getAttribute('#page-text', 'aria-live'), 'polite');

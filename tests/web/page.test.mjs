@@ -6,10 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import {
-  SITE, frameDiff, keysOf, launch, openPage, pageFrame, replayFrame, replaySounds, serve, typeKeys,
-  waitIdle,
-} from './lib.mjs';
+import { frameDiff, keysOf, openPage, pageFrame, replayFrame, replaySounds, siteAndBrowser, typeKeys, waitIdle } from './lib.mjs';
 
 // The key scripts of the double-slit flows: title, introduction and main
 // menu; the waves of sub-menu 2 (pages 1 to 5 with both passes), the plate
@@ -21,17 +18,7 @@ const PLATE = ' ';
 const COUNTER = '{enter}{right}{right*5}{enter}{right}{up}{enter}{right}{right*4}{enter}  {enter}';
 const CLOSE = ' Q';
 
-let server, browser;
-
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const held = siteAndBrowser(before, after);
 
 // Types the keys of each stage; after a stage with `check`, the canvas must
 // equal qm-replay's screen after the same keys.
@@ -58,7 +45,7 @@ async function ended(page) {
 
 describe('whole runs', () => {
   test('sub-menu 2 to the closing page, then Q: three screens as qm-replay draws them', async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     const state = await run(page, 'vga', [
       { keys: MENU + '2{enter}{right}{right*5}', check: 'after the first pass' },
       { keys: '{enter} {right}{right*5}{enter}', check: 'the plate turned, with its bands' },
@@ -72,12 +59,12 @@ describe('whole runs', () => {
     // Halt's exception has unwound through the Asyncify waits to the front end.
     assert.equal(await ended(page), 0);
     assert.deepEqual(errors, []);
-    assert.ok(server.requests.includes('/quantamirage.wasm'));
+    assert.ok(held.server.requests.includes('/quantamirage.wasm'));
     await page.close();
   });
 
   test("sub-menu 3: the counter's ticks reach the speaker and the oscillator", async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     const keys = MENU + '3' + COUNTER + CLOSE;
     const state = { read: 0 };
     await waitIdle(page, 0, 30000);
@@ -112,7 +99,7 @@ describe('whole runs', () => {
 describe('adapters', () => {
   for (const [adapter, w, h] of [['ega', 640, 350], ['cga', 320, 200]]) {
     test(`?adapter=${adapter}: a ${w} x ${h} screen in the 4:3 shape`, async () => {
-      const { page, errors } = await openPage(browser, server, `?adapter=${adapter}`);
+      const { page, errors } = await openPage(held.browser, held.server, `?adapter=${adapter}`);
       await run(page, adapter, [
         { keys: '', check: 'the title' },
         { keys: MENU + '2{enter}{right}{right*5}', check: 'after the first pass' },
@@ -128,7 +115,7 @@ describe('adapters', () => {
   }
 
   test('the visible canvas is the frame, scaled with crisp pixels', async () => {
-    const { page } = await openPage(browser, server);
+    const { page } = await openPage(held.browser, held.server);
     await waitIdle(page, 0, 30000);
     const got = await page.evaluate(() => {
       const v = document.getElementById('screen');
@@ -145,10 +132,10 @@ describe('adapters', () => {
 });
 
 describe('keys', () => {
-  test('keyboard keys give the ReadKey codes; shortcuts stay the browser\'s', async () => {
+  test('keyboard keys give the ReadKey codes; shortcuts stay the held.browser\'s', async () => {
     // Without an adapter the program writes its line and reads a line, so
     // every key typed is read and nothing else happens until Enter.
-    const { page } = await openPage(browser, server, '?adapter=none');
+    const { page } = await openPage(held.browser, held.server, '?adapter=none');
     await waitIdle(page, 0, 30000);
     await page.evaluate(() => {
       const q = Module['qmKeys'];
@@ -189,7 +176,7 @@ describe('keys', () => {
   });
 
   test('on-screen keys: Enter through the title and the introduction, Q in the menu', async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     await waitIdle(page, 0, 30000);
     await page.click('button[data-key="13"]');
     await waitIdle(page, 1);
@@ -207,7 +194,7 @@ describe('keys', () => {
   });
 
   test('Q button: a Q that does not end the run is not asked about; one that does can be taken back', async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     await waitIdle(page, 0, 30000);
     let read = 0;
     for (const key of ['13', '13', '65']) {
@@ -231,7 +218,7 @@ describe('keys', () => {
   });
 
   test('full screen and mute buttons', async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     await waitIdle(page, 0, 30000);
     const screen = () =>
       page.evaluate(() => {
@@ -279,11 +266,11 @@ describe('the page fills its screen', () => {
   ];
   for (const c of cases) {
     test(`${c.w} x ${c.h}${c.touch ? ', touch' : ''}`, async () => {
-      const context = await browser.newContext({
+      const context = await held.browser.newContext({
         viewport: { width: c.w, height: c.h }, hasTouch: c.touch, isMobile: c.touch,
       });
       const page = await context.newPage();
-      await page.goto(server.url + 'index.html');
+      await page.goto(held.server.url + 'index.html');
       await waitIdle(page, 0, 30000);
       const got = await page.evaluate(() => {
         const box = (id) => document.getElementById(id).getBoundingClientRect();
@@ -309,7 +296,7 @@ describe('the page fills its screen', () => {
 describe('buttons and controls', () => {
   test('each key button types its key', async () => {
     // Without an adapter every key typed is read, so each press shows.
-    const { page } = await openPage(browser, server, '?adapter=none');
+    const { page } = await openPage(held.browser, held.server, '?adapter=none');
     await waitIdle(page, 0, 30000);
     await page.evaluate(() => {
       const q = Module['qmKeys'];
@@ -339,7 +326,7 @@ describe('buttons and controls', () => {
   });
 
   test('Pause in an animation freezes the picture; resumed, the run goes on to the same screen', async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     const state = await run(page, 'vga', [{ keys: MENU + '1{enter}{enter}' }]);
     // The laser beam grows for 2.7 s of the program's time.
     await page.keyboard.press('ArrowRight');
@@ -360,7 +347,7 @@ describe('buttons and controls', () => {
   });
 
   test('Pause holds the run and its keys; Help shows the panel and a key closes it unseen', async () => {
-    const { page, errors } = await openPage(browser, server);
+    const { page, errors } = await openPage(held.browser, held.server);
     await waitIdle(page, 0, 30000);
     const mark = () => page.textContent('#mark');
     await page.click('#pause');

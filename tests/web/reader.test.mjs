@@ -10,19 +10,9 @@ import { after, before, describe, test } from 'node:test';
 
 import { AxeBuilder } from '@axe-core/playwright';
 
-import { SITE, frameDiff, launch, pageFrame, replayPng, serve, waitIdle } from './lib.mjs';
+import { frameDiff, pageFrame, replayPng, siteAndBrowser, waitIdle } from './lib.mjs';
 
-let server, browser;
-
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const held = siteAndBrowser(before, after);
 
 const LAPTOP = { width: 1280, height: 800 }, PHONE = { width: 390, height: 844 };
 
@@ -30,7 +20,7 @@ const LAPTOP = { width: 1280, height: 800 }, PHONE = { width: 390, height: 844 }
 // shifts a PerformanceObserver sees from the first paint on.
 async function open(viewport, hash = '', storage = {}) {
   const phone = viewport.width < 700;
-  const context = await browser.newContext({ viewport, hasTouch: phone, isMobile: phone });
+  const context = await held.browser.newContext({ viewport, hasTouch: phone, isMobile: phone });
   await context.addInitScript((items) => {
     for (const [k, v] of Object.entries(items)) window.localStorage.setItem(k, v);
     window.qmShifts = [];
@@ -41,7 +31,7 @@ async function open(viewport, hash = '', storage = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(server.url + 'index.html' + hash);
+  await page.goto(held.server.url + 'index.html' + hash);
   await waitIdle(page, 0, 60000);
   return { context, page, errors };
 }
@@ -95,7 +85,7 @@ describe('automatic checks and layout shift', () => {
 describe('the keyboard alone', () => {
   test('Tab reaches every control with a visible ring; Enter and Space act on it; Tab goes to the program only from the picture', async () => {
     const { context, page, errors } = await open(LAPTOP);
-    const controls = await page.$$eval('main button:not([hidden]):not(#helpclose), main summary, #screen',
+    const controls = await page.$$eval('main button:not([hidden]):not(#helpclose), main select, main summary, #screen',
       (els) => els.filter((e) => e.offsetParent !== null).map((e) => e.id || e.textContent.trim()));
     const reached = [];
     for (let i = 0; i < 60 && reached.at(-1) !== 'screen'; ++i) {

@@ -102,14 +102,18 @@ struct Placement {
 };
 
 // The rows of a code point's 8 x 8 glyph; false for a blank cell.
-bool bitmap_rows(char32_t code, std::uint8_t rows[8]) {
+// `parted`: an accented capital, whose accent row keeps its last pixel row
+// blank at sizes of 2 and more.
+bool bitmap_rows(char32_t code, int size, std::uint8_t rows[8], bool& parted) {
+  parted = false;
   if (code > fonts::kFirstChar && code <= fonts::kLastChar) {
     std::copy_n(fonts::kBitmap8x8.rows[code - fonts::kFirstChar], 8, rows);
     return true;
   }
   const fonts::Letter* l = fonts::FindLetter(code);
   if (l == nullptr) return false;
-  fonts::Bitmap8x8Rows(*l, rows);
+  fonts::Bitmap8x8Rows(*l, size, rows);
+  parted = size >= 2 && fonts::AccentOnTop(*l);
   return true;
 }
 
@@ -119,12 +123,13 @@ long draw_bitmap(Surface& s, const Placement& at, std::string_view text, int n,
   int pen = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::uint8_t rows[8];
-    if (bitmap_rows(utf8::Next(text, i), rows)) {
+    bool parted = false;
+    if (bitmap_rows(utf8::Next(text, i), n, rows, parted)) {
       for (int r = 0; r < 8; ++r) {
         for (int col = 0; col < 8; ++col) {
           if (!(rows[r] & (0x80 >> col))) continue;
           for (int i2 = 0; i2 < n; ++i2) {
-            for (int j = 0; j < n; ++j) {
+            for (int j = 0; j < (parted && r == 0 ? n - 1 : n); ++j) {
               const int u = pen + col * n + i2, v = r * n + j;
               written += s.plot(at.px(u, v), at.py(u, v), color, CopyPut, clip);
             }
@@ -203,7 +208,8 @@ void drop_dot(Outline& o) {
 int glyph_of(char c) { return static_cast<unsigned char>(c) - fonts::kFirstChar; }
 
 // The outline of a letter beyond ASCII, built from its base glyph.
-void letter_outline(const StrokeFont& f, const fonts::Letter& l, bool heavy, Outline& o) {
+void letter_outline(const StrokeFont& f, const fonts::Letter& l, bool heavy, double sy,
+                    Outline& o) {
   const int base = glyph_of(l.base);
   o.advance = f.advance[base];
   if (l.accent == fonts::Accent::Own) {
@@ -237,9 +243,34 @@ void letter_outline(const StrokeFont& f, const fonts::Letter& l, bool heavy, Out
   const Ink k = ink(o);
   const int cx = (k.left + k.right) / 2;
   const bool cap = l.base >= 'A' && l.base <= 'Z';
-  // Over a small letter the accent stands 2 to 6 units above it; over a
-  // capital, in the leading above the cap line.
-  const int bottom = k.top - 2, top = cap ? k.top - 5 : k.top - 6;
+  // Over a small letter the accent stands 2 to 6 units above it. Over a
+  // capital it takes the capital's own top, so that it stays as low in the
+  // cell as the ASCII letters (callers clear lines below the cell's top
+  // rows), and the capital is drawn shorter under it, squeezed towards the
+  // baseline, with at least one blank pixel row between the two at this
+  // scale (`sy` pixels a unit).
+  int bottom = k.top - 2, top = k.top - 6;
+  if (cap && l.accent <= fonts::Accent::Tilde) {
+    // Where the letter is too small for that, the capital keeps a third of
+    // its height and the accent and the gap share the rest.
+    const int room = (9 - k.top) * 2 / 3;
+    int accent = std::max(3, static_cast<int>(std::ceil(1.0 / sy)));
+    int gap = std::max(2, static_cast<int>(std::ceil(2.0 / sy)));
+    if (accent + gap > room) {
+      accent = room / 3;
+      gap = room - accent;
+    }
+    top = k.top;
+    bottom = top + accent;
+    const int cap_top = bottom + gap;
+    constexpr int kBaseline = 9;
+    const double squeeze = static_cast<double>(kBaseline - cap_top) / (kBaseline - k.top);
+    for (std::size_t i = 0; i + 1 < o.points.size(); i += 2) {
+      if (o.points[i] == fonts::kPenUp) continue;
+      o.points[i + 1] = static_cast<std::int8_t>(
+          std::lround(kBaseline - (kBaseline - o.points[i + 1]) * squeeze));
+    }
+  }
   switch (l.accent) {
     case fonts::Accent::Acute: append_stroke(o, {{cx - 2, bottom}, {cx + 2, top}}, heavy); break;
     case fonts::Accent::Grave: append_stroke(o, {{cx - 2, top}, {cx + 2, bottom}}, heavy); break;
@@ -247,8 +278,8 @@ void letter_outline(const StrokeFont& f, const fonts::Letter& l, bool heavy, Out
       append_stroke(o, {{cx - 3, bottom}, {cx, top}, {cx + 3, bottom}}, heavy);
       break;
     case fonts::Accent::Diaeresis:
-      append_stroke(o, {{cx - 3, top + 1}, {cx - 3, bottom}}, heavy);
-      append_stroke(o, {{cx + 3, top + 1}, {cx + 3, bottom}}, heavy);
+      append_stroke(o, {{cx - 3, top}, {cx - 3, bottom}}, heavy);
+      append_stroke(o, {{cx + 3, top}, {cx + 3, bottom}}, heavy);
       break;
     case fonts::Accent::Tilde:
       append_stroke(o, {{cx - 4, bottom}, {cx - 2, top}, {cx + 2, bottom}, {cx + 4, top}}, heavy);
@@ -273,10 +304,10 @@ void letter_outline(const StrokeFont& f, const fonts::Letter& l, bool heavy, Out
 
 // The outline of code point `code` in font f; a code the font has no
 // glyph for draws as a blank.
-void outline(const StrokeFont& f, char32_t code, bool heavy, Outline& o) {
+void outline(const StrokeFont& f, char32_t code, bool heavy, double sy, Outline& o) {
   o.points.clear();
   const fonts::Letter* l = code < 128 ? nullptr : fonts::FindLetter(code);
-  if (l != nullptr) return letter_outline(f, *l, heavy, o);
+  if (l != nullptr) return letter_outline(f, *l, heavy, sy, o);
   const int g = code >= fonts::kFirstChar && code <= fonts::kLastChar ? static_cast<int>(code) - fonts::kFirstChar : 0;
   append_glyph(f, g, 0, o);
   o.advance = f.advance[g];
@@ -290,7 +321,7 @@ int advance_of(const StrokeFont& f, char32_t code) {
   if (l->accent != fonts::Accent::Own || (l->code != U'œ' && l->code != U'Œ'))
     return f.advance[glyph_of(l->base)];
   Outline o;
-  letter_outline(f, *l, false, o);
+  letter_outline(f, *l, false, 1.0, o);
   return o.advance;
 }
 
@@ -302,7 +333,7 @@ long draw_stroked(Surface& s, const Placement& at, std::string_view text, const 
   int pen = 0;
   Outline o;
   for (std::size_t i = 0; i < text.size();) {
-    outline(f, utf8::Next(text, i), heavy, o);
+    outline(f, utf8::Next(text, i), heavy, k.sy, o);
     const std::int8_t* p = o.points.data();
     const std::int8_t* end = p + o.points.size();
     while (p < end) {

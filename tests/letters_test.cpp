@@ -133,6 +133,57 @@ TEST(Letters, EveryLetterIsDrawnInEveryFont) {
   }
 }
 
+// Every font and size the program draws text in, on each display class.
+constexpr FontCase kSizes[] = {
+    {"8x8", DefaultFont, 1, TextClass::VGA},          {"8x8 x2", DefaultFont, 2, TextClass::VGA},
+    {"Small 5x7", SmallFont, 7, TextClass::CGA},      {"Small VGA", SmallFont, 7, TextClass::VGA},
+    {"Small EGA", SmallFont, 7, TextClass::EGA},      {"Small 4 VGA", SmallFont, 4, TextClass::VGA},
+    {"Small 4 EGA", SmallFont, 4, TextClass::EGA},    {"Small 4 CGA", SmallFont, 4, TextClass::CGA},
+    {"Small 5 VGA", SmallFont, 5, TextClass::VGA},    {"Small 5 EGA", SmallFont, 5, TextClass::EGA},
+    {"Small 5 CGA", SmallFont, 5, TextClass::CGA},    {"SansSerif 5 VGA", SansSerifFont, 5, TextClass::VGA},
+    {"SansSerif 5 EGA", SansSerifFont, 5, TextClass::EGA}, {"SansSerif 3 CGA", SansSerifFont, 3, TextClass::CGA},
+    {"Triplex 7 VGA", TriplexFont, 7, TextClass::VGA}, {"Triplex 7 EGA", TriplexFont, 7, TextClass::EGA},
+    {"Triplex 7 CGA", TriplexFont, 7, TextClass::CGA}, {"Gothic 7 VGA", GothicFont, 7, TextClass::VGA},
+    {"Gothic 7 EGA", GothicFont, 7, TextClass::EGA},   {"Gothic 7 CGA", GothicFont, 7, TextClass::CGA},
+};
+constexpr const char* kAccentedCapitals[] = {"À", "Á", "Â", "Ä", "È", "É", "Ê", "Ë", "Í", "Î", "Ï",
+                                             "Ñ", "Ó", "Ô", "Ö", "Ù", "Ú", "Û", "Ü", "Ÿ"};
+
+// An accented capital's accent stands apart from the letter, a blank pixel
+// row between them, so that it never reads as part of the letter's top
+// (where the capitals are 6 pixels tall or more, room for a letter of 3, the
+// blank row and an accent of 2); and
+// it stays as low in the cell as the ASCII letters' ink, which is all that
+// callers that clear a line's box below the cell's top rows take away.
+TEST(Letters, AccentsOfCapitalsStandApartWithinTheLettersHeight) {
+  for (const FontCase& f : kSizes) {
+    TextSettings ts;
+    ts.font = f.font;
+    ts.size = f.size;
+    int ascii_top = kSide;
+    for (char c = '!'; c <= '~'; ++c) {
+      const Drawn d = Draw(std::string(1, c), ts, f.tc);
+      if (d.ink.pixels > 0) ascii_top = std::min(ascii_top, d.ink.top);
+    }
+    const Drawn h = Draw("H", ts, f.tc);
+    const bool room = h.ink.bottom - h.ink.top + 1 >= 6;
+    for (const char* letter : kAccentedCapitals) {
+      SCOPED_TRACE(std::string(f.name) + " " + letter);
+      const Drawn d = Draw(letter, ts, f.tc);
+      ASSERT_GT(d.ink.pixels, 0);
+      EXPECT_GE(d.ink.top, ascii_top);
+      if (!room) continue;
+      bool blank_row = false;
+      for (int y = d.ink.top + 1; y < d.ink.bottom && !blank_row; ++y) {
+        bool any = false;
+        for (int x = 0; x < kSide && !any; ++x) any = d.s.get(x, y) != 0;
+        blank_row = !any;
+      }
+      EXPECT_TRUE(blank_row) << "the accent touches the letter";
+    }
+  }
+}
+
 // Two letters that differ only in their accent never draw alike.
 TEST(Letters, AccentsAreToldApart) {
   const char* kinds[][2] = {{"é", "è"}, {"ê", "ë"}, {"á", "à"}, {"ó", "ô"}, {"ú", "ù"},

@@ -41,7 +41,7 @@ static_assert(std::is_sorted(std::begin(kLetters), std::end(kLetters),
                              [](const Letter& a, const Letter& b) { return a.code < b.code; }));
 
 // The accents, as rows of pixels over the letter, '#' set. Over a small
-// letter they take the two rows above it; over a capital, one row.
+// letter they take the two rows above it; over a capital, row 0.
 struct AccentRows {
   const char* small[2];
   const char* capital;
@@ -98,7 +98,7 @@ bool capital(const Letter& l) { return l.base >= 'A' && l.base <= 'Z'; }
 // Builds a letter's rows from its base glyph's `base` (n rows; the glyph's
 // body in rows 0..n-2, the last row for descenders and the cedilla).
 void compose(const Letter& l, const std::uint8_t* base, int n, const AccentRows* accents,
-             const char* const* own_rows, std::uint8_t* out) {
+             const char* const* own_rows, bool gap, std::uint8_t* out) {
   std::copy(base, base + n, out);
   switch (l.accent) {
     case Accent::Own:
@@ -128,34 +128,30 @@ void compose(const Letter& l, const std::uint8_t* base, int n, const AccentRows*
     out[1] = bits(a.small[1]);
     return;
   }
-  // A capital one row shorter: leave out a row the same as the next (a
-  // straight stretch of a stem), else the row below the top.
-  int drop = 1;
-  for (int r = 1; r < n - 2; ++r) {
-    if (base[r] == base[r + 1]) {
-      drop = r;
-      break;
-    }
-  }
-  int w = 1;
-  for (int r = 0; r < n - 1; ++r) {
-    if (r != drop) out[w++] = base[r];
-  }
-  out[0] = bits(a.capital);
-  // An accent that would only lengthen the letter's strokes (the dots of Ü
-  // on its two stems) stands a blank row apart, the capital a row shorter
-  // still, as on the 5 x 7 character displays of the time.
-  if (out[0] == out[1]) {
-    int second = 2;
-    for (int r = 2; r < n - 2; ++r) {
-      if (out[r] == out[r + 1]) {
-        second = r;
+  // The capital's body, rows 0..n-2, shortened by `drop` rows: each time
+  // leave out a row the same as the next (a straight stretch of a stem), else
+  // the row below the top.
+  std::uint8_t body[8];
+  int rows = n - 1;
+  std::copy(base, base + rows, body);
+  const int drop = gap ? 2 : 1;
+  for (int d = 0; d < drop; ++d) {
+    int r = 1;
+    for (int k = 1; k < rows - 1; ++k) {
+      if (body[k] == body[k + 1]) {
+        r = k;
         break;
       }
     }
-    for (int r = second; r > 1; --r) out[r] = out[r - 1];
-    out[1] = 0;
+    std::copy(body + r + 1, body + rows, body + r);
+    --rows;
   }
+  // The accent on row 0; with `gap`, a blank row parts it from the capital,
+  // so that it never reads as part of the letter's top.
+  out[0] = bits(a.capital);
+  const int first = gap ? 2 : 1;
+  if (gap) out[1] = 0;
+  std::copy(body, body + rows, out + first);
 }
 
 const OwnGlyph* own(char32_t code) {
@@ -173,14 +169,20 @@ const Letter* FindLetter(char32_t code) {
   return it != std::end(kLetters) && it->code == code ? &*it : nullptr;
 }
 
-void Bitmap8x8Rows(const Letter& l, std::uint8_t rows[8]) {
+bool AccentOnTop(const Letter& l) {
+  return capital(l) && l.accent <= Accent::Tilde;
+}
+
+void Bitmap8x8Rows(const Letter& l, int size, std::uint8_t rows[8]) {
   const OwnGlyph* g = own(l.code);
-  compose(l, kBitmap8x8.rows[l.base - kFirstChar], 8, kAccent8, g ? g->rows8 : nullptr, rows);
+  compose(l, kBitmap8x8.rows[l.base - kFirstChar], 8, kAccent8, g ? g->rows8 : nullptr, size < 2,
+          rows);
 }
 
 void Small5x7Rows(const Letter& l, std::uint8_t rows[7]) {
   const OwnGlyph* g = own(l.code);
-  compose(l, kSmall5x7.rows[l.base - kFirstChar], 7, kAccent5, g ? g->rows5 : nullptr, rows);
+  compose(l, kSmall5x7.rows[l.base - kFirstChar], 7, kAccent5, g ? g->rows5 : nullptr, true,
+          rows);
 }
 
 }  // namespace qm::fonts

@@ -18,7 +18,7 @@ inline constexpr std::array<std::string_view, 6> kHelpKeys = {
     "  Up arrow          the steps a page asks for (catching the photon)",
     "  R                 repeat, or go on where a page says so",
     "  Q                 leave a demonstration; in the main menu, end",
-    "  A B C, 1 to 4     choose a menu entry",
+    "  A to D, 1 to 4    choose a menu entry",
 };
 
 inline constexpr std::array<Chapter, 9> kChapters = {{

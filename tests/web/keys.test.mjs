@@ -76,7 +76,7 @@ describe('the keys a wait takes', () => {
     for (const [keys, want] of [
       ['', ['Enter', 'Q']],                         // the title
       ['{enter}', ['Enter', 'R', 'Space']],        // the introduction
-      ['{enter}', ['A', 'B', 'C', 'Q']],            // the main menu: no go-on key
+      ['{enter}', ['A', 'B', 'C', 'D', 'Q']],       // the main menu: no go-on key
       ['A', ['1', '2', '3', '4', 'Q']],             // the sub-menu
       ['2{enter}', ['Q', 'R', 'Right']],            // page 2: PRESS THE RIGHT ARROW KEY
     ]) {
@@ -96,7 +96,7 @@ describe('the keys a wait takes', () => {
     let read = 0;
     for (const [keys, takes, pgdn] of [
       ['', 'takes Enter, Q', 'PgDn does what Enter does'],
-      ['{enter}{enter}', 'takes A, B, C, Q', 'PgDn does nothing here'],
+      ['{enter}{enter}', 'takes A, B, C, D, Q', 'PgDn does nothing here'],
     ]) {
       for (const k of keysOf(keys)) {
         await waitIdle(page, read);

@@ -152,7 +152,7 @@ inline constexpr std::string_view kP9Lines[] = {
     "wave as a photon. This additional little test was",
     "not tried in the experiment shown; but in 1986,  ",
     "tests with single photons and two detectors found",
-    "one click only, never two. Older texts then said:",
+    "one click only: a photon is caught whole. Slogan:",
     "The photon is wave or particle-not both.   SPACE ",
 };
 inline constexpr Page kP9{TextWindow::Bottom, 55, kP9Lines};

@@ -183,8 +183,8 @@ inline constexpr Page kP10{TextWindow::Left, 55, kP10Lines};
 inline constexpr std::string_view kP11Lines[] = {
     "ion people would also agree that the new Pockels ",
     "cell finds nothing: to them, the other outcome   ",
-    "happens in a world of its own. Others guess, out-",
-    "side physics, that it sinks to where no click can",
+    "happens in a world of its own. Some guess, beyond",
+    "accepted physics, that it sinks, and no click can",
     "take place.                          PRESS ENTER ",
 };
 inline constexpr Page kP11{TextWindow::Bottom, 55, kP11Lines};

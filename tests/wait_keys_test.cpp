@@ -212,7 +212,7 @@ TEST(WaitKeys, DeclarationsFollowTheRules) {
   const Case cases[] = {
       {"", {kKeyEnter, 'Q'}, kKeyEnter},                                     // the title
       {"{enter}", {kKeyEnter, kKeySpace, 'R'}, kKeyEnter},                   // the introduction
-      {"{enter}{enter}", {'A', 'B', 'C', 'Q'}, 0},                           // the main menu
+      {"{enter}{enter}", {'A', 'B', 'C', 'D', 'Q'}, 0},                      // the main menu
       {"{enter}{enter}A", {'1', '2', '3', '4', 'Q'}, 0},                      // the sub-menu
       {"{enter}{enter}C{enter}", {kKeySpace, 'Q', 'R'}, kKeySpace},           // the closing page
       {"{enter}{enter}B", {kKeyEnter}, kKeyEnter},                           // a line read

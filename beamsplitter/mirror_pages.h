@@ -152,7 +152,7 @@ inline constexpr std::string_view kP9Lines[] = {
     "wave as a photon. This additional little test was",
     "not tried in the experiment shown; but in 1986,  ",
     "tests with single photons and two detectors found",
-    "one click only, never two. So, in any one set-up:",
+    "one click only: a photon is caught whole. Slogan:",
     "The photon is wave or particle-not both.   SPACE ",
 };
 inline constexpr Page kP9{TextWindow::Bottom, 55, kP9Lines};
@@ -184,7 +184,7 @@ inline constexpr std::string_view kP11Lines[] = {
     "ion people would also agree that the new Pockels ",
     "cell finds nothing: to them, the other outcome   ",
     "happens in a world of its own. Some guess, beyond",
-    "accepted physics, it sinks where no click can    ",
+    "accepted physics, that it sinks, and no click can",
     "take place.                          PRESS ENTER ",
 };
 inline constexpr Page kP11{TextWindow::Bottom, 55, kP11Lines};
@@ -271,7 +271,7 @@ inline constexpr std::string_view kP16Lines[] = {
     "electrons far apart,",
     "each taking part of ",
     "it, would refute the",
-    "theory; there is no ",
+    "theory: a vain      ",
     "hope. Recently there",
 };
 inline constexpr Page kP16{TextWindow::Left, 55, kP16Lines};
@@ -279,8 +279,8 @@ inline constexpr Page kP16{TextWindow::Left, 55, kP16Lines};
 inline constexpr std::string_view kP17Lines[] = {
     "have been reports of experiments in which the    ",
     "marking of which path a photon took is erased,   ",
-    "and the interference pattern comes back. This    ",
-    "\"quantum eraser\", a story of its own,            ",
+    "and, sorted by the eraser, the bands come back.  ",
+    "This \"quantum eraser\", a story of its own,       ",
     "will not now be discussed.            PRESS SPACE",
 };
 inline constexpr Page kP17{TextWindow::Bottom, 55, kP17Lines};
@@ -289,7 +289,7 @@ inline constexpr std::string_view kP18Lines[] = {
     "We halt here only to show you that the Pockels   ",
     "cell is switched on after the wave has left the  ",
     "half-silvered mirror: the choice is delayed. Then",
-    "Space draws the voltage as stripes, not a liquid ",
+    "Space draws its voltage as stripes, not as filled",
     "with sound waves.              PRESS SPACE       ",
 };
 inline constexpr Page kP18{TextWindow::Bottom, 56, kP18Lines};
@@ -307,7 +307,7 @@ inline constexpr std::string_view kP20Lines[] = {
     "The photo plate is now facing the screen and you ",
     "can see it drawn with rings: beams crossing at a ",
     "wide angle, as here, would give straight bands   ",
-    "too fine to see. Each mark is one photon.        ",
+    "too fine to see. Many photons make the rings.    ",
     "                             PRESS RIGHT ARROW.  ",
 };
 inline constexpr Page kP20{TextWindow::Bottom, 56, kP20Lines};

@@ -97,7 +97,7 @@ const std::array<std::string_view, 23> kFurtherExperiments = {
     "larization when a voltage is put across it. Switched",
     "on in billionths of a second, the cell, with a po-  ",
     "larizing prism, turns the light of one path aside,  ",
-    "into a detector, even after the photon has passed.  ",
+    "into a detector, after the photon left the mirror.  ",
     "Other experiments use down-converter crystals that",
     "split one photon into two whose frequencies add up ",
     "to that of the first (each has half of it when the ",

@@ -28,12 +28,19 @@ target_link_libraries(quantamirage_web PRIVATE qm_program)
 target_link_options(quantamirage_web PRIVATE
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=262144
+  -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.json
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sMALLOC=emmalloc
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,onRuntimeInitialized,locateFile])
+# Asyncify instruments every function that might reach a sleep, which with
+# virtual calls and the exceptions' invoke imports is most of them; the
+# library's strings, locales, number formatting, allocation and casts never
+# call back into the program, so they are left as they are (a tenth less to
+# download).
 set_target_properties(quantamirage_web PROPERTIES
+  LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.json
   OUTPUT_NAME quantamirage
   RUNTIME_OUTPUT_DIRECTORY ${QM_SITE_DIR})
 

@@ -61,16 +61,7 @@ done
 }
 export DISPLAY=":$(head -1 display.txt)"
 
-# window: waits for the window of PID; sets WIN.
-window() {
-  WIN=
-  for ((i = 0; i < 1200; i++)); do
-    WIN=$(xdotool search --all --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
-    [ -n "$WIN" ] && break
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.05
-  done
-}
+window() { until_window; }
 # wait_err TEXT: until stderr says TEXT, or the program ends, within a minute.
 wait_err() {
   for ((i = 0; i < 1200; i++)); do

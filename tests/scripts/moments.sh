@@ -78,14 +78,7 @@ start() {
   rm -f out err quantamirage-*.png
   "$BIN" --scale 1 "$@" >out 2>err &
   PID=$!
-  local i
-  WIN=
-  for ((i = 0; i < 1200; i++)); do
-    WIN=$(xdotool search --all --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
-    [ -n "$WIN" ] && break
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.05
-  done
+  until_window
   if [ -z "$WIN" ]; then
     fail "no window for $*: $(cat err)"
     finish

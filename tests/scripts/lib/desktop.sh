@@ -39,6 +39,19 @@ desktop_scratch() {
   }
 }
 
+# until_window: waits, a minute at most, for the window of the program PID
+# (at once done if the program ends); sets WIN, empty when there is none.
+until_window() {
+  local i
+  WIN=
+  for ((i = 0; i < 1200; i++)); do
+    WIN=$(xdotool search --all --onlyvisible --pid "$PID" --name '^QUANTAMIRAGE$' 2>/dev/null | head -1)
+    [ -n "$WIN" ] && break
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.05
+  done
+}
+
 # state_of: where the run in window WIN is, as the window publishes it
 # (_QUANTAMIRAGE_STATE): "live K" once live, "waiting K" in a key read, K
 # the keys read live; empty before. until_state STATE SECONDS waits for it

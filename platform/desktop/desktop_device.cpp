@@ -141,10 +141,19 @@ bool init_video() {
   // Without a session directory the Wayland library complains on standard
   // error before failing.
   const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
+  // The X server may refuse a connection for a moment while it is busy
+  // (seen with a virtual server that clients come and go from): with DISPLAY
+  // set, X is tried a few times before the others.
+  const char* display = std::getenv("DISPLAY");
+  const int x11_tries = display && *display ? 5 : 1;
   for (const char* name : {"x11", "wayland", "kmsdrm"}) {
     if (!wayland && std::strcmp(name, "wayland") == 0) continue;
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name, SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    const int tries = std::strcmp(name, "x11") == 0 ? x11_tries : 1;
+    for (int i = 0; i < tries; ++i) {
+      if (i > 0) SDL_Delay(100);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
   }
   return false;
 }

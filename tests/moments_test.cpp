@@ -164,6 +164,9 @@ TEST(KeyJournal, MomentLine) {
 
 // --- the fast start ---
 
+// The pixels of a 640 x 480 screen, to compare a live run with its replay.
+std::vector<std::uint8_t> VgaScreen(const Frame& f) { return {f.pixels, f.pixels + 640 * 480}; }
+
 // The program under a back end that answers from a FastForward and, once it
 // is used up, from a scripted "live" keyboard whose keys the journal stamps.
 class StartThenLive final : public Backend {
@@ -211,7 +214,7 @@ TEST(FastForward, TheJournalStartsWithTheScriptAndReplaysTheWholeRun) {
   Runtime rt(b, o);
   const RunResult r = rt.run(QuantaMirage);
   ASSERT_EQ(r.how, RunResult::Waiting);
-  const std::vector<std::uint8_t> live(rt.frame().pixels, rt.frame().pixels + 640 * 480);
+  const std::vector<std::uint8_t> live = VgaScreen(rt.frame());
 
   const std::string moment = b.journal().script();
   EXPECT_EQ(moment.rfind("{enter*2}A2{enter}{right}{wait 1500}{right*5}", 0), 0u) << moment;
@@ -219,7 +222,7 @@ TEST(FastForward, TheJournalStartsWithTheScriptAndReplaysTheWholeRun) {
   const RunResult r2 = again.run(QuantaMirage);
   EXPECT_EQ(r2.how, RunResult::Waiting);
   EXPECT_EQ(r2.now_us, r.now_us);
-  const std::vector<std::uint8_t> replayed(again.runtime.frame().pixels, again.runtime.frame().pixels + 640 * 480);
+  const std::vector<std::uint8_t> replayed = VgaScreen(again.runtime.frame());
   EXPECT_TRUE(replayed == live) << moment;
 }
 
@@ -230,19 +233,19 @@ TEST(FastForward, KeysThatGoNowhereOrGoOnReplayAlike) {
   Runtime rt(b, RunOptions{});
   const RunResult r = rt.run(QuantaMirage);
   ASSERT_EQ(r.how, RunResult::Waiting);
-  const std::vector<std::uint8_t> live(rt.frame().pixels, rt.frame().pixels + 640 * 480);
+  const std::vector<std::uint8_t> live = VgaScreen(rt.frame());
   const std::string moment = b.journal().script();
   EXPECT_NE(moment.find("{pgdn}"), std::string::npos) << moment;
   test::Rig again(moment);
   const RunResult r2 = again.run(QuantaMirage);
   EXPECT_EQ(r2.how, RunResult::Waiting);
   EXPECT_EQ(r2.now_us, r.now_us);
-  const std::vector<std::uint8_t> replayed(again.runtime.frame().pixels, again.runtime.frame().pixels + 640 * 480);
+  const std::vector<std::uint8_t> replayed = VgaScreen(again.runtime.frame());
   EXPECT_TRUE(replayed == live) << moment;
   // The same screen as the keys the clicker stood for.
   test::Rig plain("{enter}{enter}A2{enter}{right}{wait 1500}{right*5}{enter}");
   plain.run(QuantaMirage);
-  EXPECT_TRUE(std::vector<std::uint8_t>(plain.runtime.frame().pixels, plain.runtime.frame().pixels + 640 * 480) == live);
+  EXPECT_TRUE(VgaScreen(plain.runtime.frame()) == live);
 }
 
 TEST(FastForward, ThePhotonLabsDotsReplayFromTheMoment) {
@@ -252,12 +255,12 @@ TEST(FastForward, ThePhotonLabsDotsReplayFromTheMoment) {
   RunOptions o;
   Runtime rt(b, o);
   ASSERT_EQ(rt.run(QuantaMirage).how, RunResult::Waiting);
-  const std::vector<std::uint8_t> live(rt.frame().pixels, rt.frame().pixels + 640 * 480);
+  const std::vector<std::uint8_t> live = VgaScreen(rt.frame());
   const std::string moment = b.journal().script();
   EXPECT_NE(moment.find("{wait 4"), std::string::npos) << moment;
   test::Rig again(moment);
   ASSERT_EQ(again.run(QuantaMirage).how, RunResult::Waiting);
-  const std::vector<std::uint8_t> replayed(again.runtime.frame().pixels, again.runtime.frame().pixels + 640 * 480);
+  const std::vector<std::uint8_t> replayed = VgaScreen(again.runtime.frame());
   EXPECT_TRUE(replayed == live) << moment;
 }
 

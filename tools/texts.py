@@ -268,6 +268,10 @@ class Layout:
         return sorted(out, key=lambda s: len(s[0]))
 
     def paragraph(self, text, measure, where, faults):
+        # A line with a run of blanks inside is set out by hand (a heading
+        # with its page number at the right): kept as written where it fits.
+        if re.search(r"\S {2,}\S", text) and len(text.rstrip()) <= measure:
+            return [text.rstrip()]
         indent = len(text) - len(text.lstrip(" "))
         words = text.split()
         lines, cur = [], " " * indent

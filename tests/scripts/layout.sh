@@ -56,6 +56,17 @@ else
   fail "a page that fits was refused: $(cat "$tmp/err")"
 fi
 
+# A line set out by hand (blanks inside) keeps its blanks where it fits;
+# one too long for the page is broken as running text.
+catalogue 'SEITE    1/3\nDIE WELLEN   SIND WEIT WEG\n|1' 'LASER'
+if "$python" "$src/tools/texts.py" tables "$tmp" "$tmp/out.inc" 2>"$tmp/err"; then
+  for line in '"SEITE    1/3    ",' '"DIE WELLEN SIND ",'; do
+    grep -qF "$line" "$tmp/out.inc" || fail "laid out page lacks $line: $(cat "$tmp/out.inc")"
+  done
+else
+  fail "a page with a line set out by hand was refused: $(cat "$tmp/err")"
+fi
+
 # Each fault stops the build, naming its entry.
 while IFS='|' read -r page label want; do
   catalogue "$page" "$label"

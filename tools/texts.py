@@ -275,6 +275,7 @@ class Layout:
         indent = len(text) - len(text.lstrip(" "))
         words = text.split()
         lines, cur = [], " " * indent
+        broken = {}  # line index -> (head, rest, word) where a word was hyphenated
         pending = list(words)
         while pending:
             word = pending.pop(0)
@@ -285,6 +286,7 @@ class Layout:
             fitted = [s for s in self.splits(word) if len(s[0]) <= room]
             if fitted:
                 head, rest = fitted[-1]
+                broken[len(lines)] = (head, rest, word)
                 lines.append((cur + " " + head) if cur.strip() else cur + head)
                 cur = ""
                 pending.insert(0, rest)
@@ -304,10 +306,19 @@ class Layout:
         shortest = measure - MOST_TRAILING_BLANKS_DRAWN
         while len(lines) >= 2 and 0 < len(lines[-1].strip()) and len(lines[-1]) < shortest:
             above = lines[-2].rsplit(" ", 1)
-            if len(above) < 2 or len(above[0]) < shortest or \
-                    len(above[1]) + 1 + len(lines[-1]) > measure:
+            if len(above) < 2 or len(above[0]) < shortest:
                 break
-            lines[-2], lines[-1] = above[0], above[1] + " " + lines[-1]
+            last = above[1] + " " + lines[-1]
+            # Half a word comes down whole, joined again with its other half.
+            head, rest, word = broken.get(len(lines) - 2, (None, None, None))
+            if head == above[1]:
+                if not lines[-1].startswith(rest):
+                    break
+                last = word + lines[-1][len(rest):]
+            if len(last) > measure:
+                break
+            lines[-2], lines[-1] = above[0], last
+            broken.pop(len(lines) - 2, None)
         return lines
 
     def page(self, text, measure, count, where, faults):

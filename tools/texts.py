@@ -125,7 +125,7 @@ def said_entries(source_dir):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "said.pot")
         subprocess.run(["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword=",
-                        "--keyword=Said:1c,2", "--omit-header", "--no-wrap", "--sort-by-file",
+                        "--keyword=Said:1c,2", "--keyword=ToSay:1c,2", "--omit-header", "--no-wrap", "--sort-by-file",
                         "--add-location=never", "-o", out] + files, check=True, cwd=source_dir)
         return open(out, encoding="utf-8").read() if os.path.exists(out) else ""
 
@@ -185,7 +185,8 @@ HYPHENATION = {"de": "hyph_de_DE.dic", "fr": "hyph_fr_FR.dic", "es": "hyph_es_ES
 # in the 8 x 8 font at d times its size from x = 15 d and 10 d, the title's
 # prompt the same, centred at 162 d. Elsewhere (the labels on the pictures)
 # a text has the room of its English.
-ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39}
+# The title block's box holds 23 letters of its font on every display.
+ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "title": 23}
 
 # A line ending in more blanks than this is not drawn (common/page_writer.h).
 MOST_TRAILING_BLANKS_DRAWN = 34

@@ -24,6 +24,13 @@ inline std::string_view Said(std::string_view context, std::string_view english)
   return Translated(context, english).value_or(english);
 }
 
+// A text kept in a constant and shown with Said(context, constant): this
+// marks it for the catalogue where its English is written.
+constexpr std::string_view ToSay(std::string_view context, std::string_view english) {
+  static_cast<void>(context);
+  return english;
+}
+
 // The page whose English lines are `english`, laid out in the run's
 // language: as many lines as the English, each as wide as its line 1; or
 // nothing where the language has no translation of it.

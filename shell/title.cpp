@@ -33,10 +33,14 @@ void Copywrite() {
   SetTextJustify(CenterText, TopText);
   // On the 350-line screen the notice line would touch the version line
   // below it: it moves up, with its ring, to end a pixel row above it.
-  const int lift = std::max(0, y(30) - (y(39) - TextHeight(title::kNotice) - 1));
-  OutTextXY(100 * d, y(30) - lift, title::kNotice);
+  const std::string_view notice = Said("title", title::kNotice);
+  const int lift = std::max(0, y(30) - (y(39) - TextHeight(notice) - 1));
+  OutTextXY(100 * d, y(30) - lift, notice);
   OutTextXY(100 * d, y(39), Said("title", title::kVersion));
-  Circle(28 * d, y(33) - lift, cga ? 8 * d : 6 * d);
+  // The ring goes round the notice's C, wherever a translation's length
+  // puts it.
+  const int ring_x = 100 * d - TextWidth(notice) / 2 + TextWidth(" ") + TextWidth("C") / 2;
+  Circle(ring_x, y(33) - lift, cga ? 8 * d : 6 * d);
   SetLineStyle(SolidLn, 0, ThickWidth);
   OutTextXY(100 * d, y(49), Said("title", title::kRights));
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/page_windows.h"
+#include "common/texts.h"
 
 namespace qm {
 
@@ -18,9 +19,10 @@ void References(PageWindows& windows);
 
 namespace title {
 inline constexpr std::string_view kName = "  QUANTAMIRAGE";
-inline constexpr std::string_view kNotice = " C  QUANTAMIRAGE TEAM";  // the ring goes round the C
-inline constexpr std::string_view kVersion = "  1992 VERSION 1.0 ";
-inline constexpr std::string_view kRights = "ALL RIGHTS RESERVED";
+// The notice's second letter is the C that the ring goes round.
+inline constexpr std::string_view kNotice = ToSay("title", " C  QUANTAMIRAGE TEAM");
+inline constexpr std::string_view kVersion = ToSay("title", "  1992 VERSION 1.0 ");
+inline constexpr std::string_view kRights = ToSay("title", "ALL RIGHTS RESERVED");
 inline constexpr std::string_view kPrompt = "PRESS ENTER TO CONTINUE,Q)UIT";
 }  // namespace title
 

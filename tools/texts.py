@@ -125,7 +125,7 @@ def said_entries(source_dir):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "said.pot")
         subprocess.run(["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword=",
-                        "--keyword=Said:1c,2", "--omit-header", "--no-wrap", "--sort-by-file",
+                        "--keyword=Said:1c,2", "--keyword=ToSay:1c,2", "--omit-header", "--no-wrap", "--sort-by-file",
                         "--add-location=never", "-o", out] + files, check=True, cwd=source_dir)
         return open(out, encoding="utf-8").read() if os.path.exists(out) else ""
 
@@ -185,7 +185,8 @@ HYPHENATION = {"de": "hyph_de_DE.dic", "fr": "hyph_fr_FR.dic", "es": "hyph_es_ES
 # in the 8 x 8 font at d times its size from x = 15 d and 10 d, the title's
 # prompt the same, centred at 162 d. Elsewhere (the labels on the pictures)
 # a text has the room of its English.
-ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39}
+# The title block's box holds 23 letters of its font on every display.
+ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "title": 23}
 
 # A line ending in more blanks than this is not drawn (common/page_writer.h).
 MOST_TRAILING_BLANKS_DRAWN = 34
@@ -268,9 +269,14 @@ class Layout:
         return sorted(out, key=lambda s: len(s[0]))
 
     def paragraph(self, text, measure, where, faults):
+        # A line with a run of blanks inside is set out by hand (a heading
+        # with its page number at the right): kept as written where it fits.
+        if re.search(r"\S {2,}\S", text) and len(text.rstrip()) <= measure:
+            return [text.rstrip()]
         indent = len(text) - len(text.lstrip(" "))
         words = text.split()
         lines, cur = [], " " * indent
+        broken = {}  # line index -> (head, rest, word) where a word was hyphenated
         pending = list(words)
         while pending:
             word = pending.pop(0)
@@ -281,6 +287,7 @@ class Layout:
             fitted = [s for s in self.splits(word) if len(s[0]) <= room]
             if fitted:
                 head, rest = fitted[-1]
+                broken[len(lines)] = (head, rest, word)
                 lines.append((cur + " " + head) if cur.strip() else cur + head)
                 cur = ""
                 pending.insert(0, rest)
@@ -300,10 +307,19 @@ class Layout:
         shortest = measure - MOST_TRAILING_BLANKS_DRAWN
         while len(lines) >= 2 and 0 < len(lines[-1].strip()) and len(lines[-1]) < shortest:
             above = lines[-2].rsplit(" ", 1)
-            if len(above) < 2 or len(above[0]) < shortest or \
-                    len(above[1]) + 1 + len(lines[-1]) > measure:
+            if len(above) < 2 or len(above[0]) < shortest:
                 break
-            lines[-2], lines[-1] = above[0], above[1] + " " + lines[-1]
+            last = above[1] + " " + lines[-1]
+            # Half a word comes down whole, joined again with its other half.
+            head, rest, word = broken.get(len(lines) - 2, (None, None, None))
+            if head == above[1]:
+                if not lines[-1].startswith(rest):
+                    break
+                last = word + lines[-1][len(rest):]
+            if len(last) > measure:
+                break
+            lines[-2], lines[-1] = above[0], last
+            broken.pop(len(lines) - 2, None)
         return lines
 
     def page(self, text, measure, count, where, faults):

@@ -56,6 +56,41 @@ else
   fail "a page that fits was refused: $(cat "$tmp/err")"
 fi
 
+# A line set out by hand (blanks inside) keeps its blanks where it fits;
+# one too long for the page is broken as running text.
+catalogue 'SEITE    1/3\nDIE WELLEN   SIND WEIT WEG\n|1' 'LASER'
+if "$python" "$src/tools/texts.py" tables "$tmp" "$tmp/out.inc" 2>"$tmp/err"; then
+  for line in '"SEITE    1/3    ",' '"DIE WELLEN SIND ",'; do
+    grep -qF "$line" "$tmp/out.inc" || fail "laid out page lacks $line: $(cat "$tmp/out.inc")"
+  done
+else
+  fail "a page with a line set out by hand was refused: $(cat "$tmp/err")"
+fi
+
+# On a page wide enough for the writer's rule, a short last line takes the
+# word above it whole, never half of a hyphenated word.
+mkdir -p "$tmp/wide/po"
+cat > "$tmp/wide/po/quantamirage.pot" <<POT
+$header
+#. Page: 46 letters wide, at most 3 lines; the same on VGA, EGA and CGA.
+msgctxt "page: Wide page"
+msgid "The bands appear on the plate at the end."
+msgstr ""
+POT
+cat > "$tmp/wide/po/de.po" <<PO
+$header
+msgctxt "page: Wide page"
+msgid "The bands appear on the plate at the end."
+msgstr "Auf der Fotoplatte zeigt sich am Ende die Interferenz."
+PO
+if "$python" "$src/tools/texts.py" tables "$tmp/wide" "$tmp/wide.inc" 2>"$tmp/err"; then
+  grep -qF '"Auf der Fotoplatte zeigt sich am Ende die     ",' "$tmp/wide.inc" &&
+    grep -qF '"Interferenz.                                  ",' "$tmp/wide.inc" ||
+    fail "a short last line was not filled from the whole word above: $(cat "$tmp/wide.inc")"
+else
+  fail "a wide page that fits was refused: $(cat "$tmp/err")"
+fi
+
 # Each fault stops the build, naming its entry.
 while IFS='|' read -r page label want; do
   catalogue "$page" "$label"

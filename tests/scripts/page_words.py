@@ -84,6 +84,10 @@ def misspelt(candidates):
 bad = misspelt(words)
 # A compound broken at its own hyphen ("photon-" "counting") is two words.
 compounds = {a + b for a, b, _ in splits if f"{a}-{b}".lower() in COMPOUNDS}
+# So is one the dictionary knows only with its hyphen ("quelques-" "uns").
+hyphened = {f"{a}-{b}": a + b for a, b, _ in splits if a + b in bad}
+if hyphened:
+    compounds |= {joined for h, joined in hyphened.items() if h not in misspelt(hyphened)}
 joined_words = {a + b for a, b, _ in splits}
 for w in sorted(bad - compounds):
     # The halves of a split are not words of their own; only the whole is.

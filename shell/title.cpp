@@ -37,9 +37,9 @@ void Copywrite() {
   const int lift = std::max(0, y(30) - (y(39) - TextHeight(notice) - 1));
   OutTextXY(100 * d, y(30) - lift, notice);
   OutTextXY(100 * d, y(39), Said("title", title::kVersion));
-  // The ring goes round the notice's C, wherever a translation's length
-  // puts it.
-  const int ring_x = 100 * d - TextWidth(notice) / 2 + TextWidth(" ") + TextWidth("C") / 2;
+  // The ring goes round the notice's C, wherever a translation puts it.
+  const std::string_view before_c = notice.substr(0, std::min(notice.find('C'), notice.size()));
+  const int ring_x = 100 * d - TextWidth(notice) / 2 + TextWidth(before_c) + TextWidth("C") / 2;
   Circle(ring_x, y(33) - lift, cga ? 8 * d : 6 * d);
   SetLineStyle(SolidLn, 0, ThickWidth);
   OutTextXY(100 * d, y(49), Said("title", title::kRights));

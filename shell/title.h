@@ -19,7 +19,7 @@ void References(PageWindows& windows);
 
 namespace title {
 inline constexpr std::string_view kName = "  QUANTAMIRAGE";
-// The notice's second letter is the C that the ring goes round.
+// The ring goes round the notice's first C.
 inline constexpr std::string_view kNotice = ToSay("title", " C  QUANTAMIRAGE TEAM");
 inline constexpr std::string_view kVersion = ToSay("title", "  1992 VERSION 1.0 ");
 inline constexpr std::string_view kRights = ToSay("title", "ALL RIGHTS RESERVED");

@@ -185,8 +185,8 @@ HYPHENATION = {"de": "hyph_de_DE.dic", "fr": "hyph_fr_FR.dic", "es": "hyph_es_ES
 # in the 8 x 8 font at d times its size from x = 15 d and 10 d, the title's
 # prompt the same, centred at 162 d. Elsewhere (the labels on the pictures)
 # a text has the room of its English.
-# The title block's box holds 23 letters of its font on every display.
-ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "title": 23}
+# The title block's box holds 21 letters of its font clear of its frame.
+ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "title": 21}
 
 # A line ending in more blanks than this is not drawn (common/page_writer.h).
 MOST_TRAILING_BLANKS_DRAWN = 34

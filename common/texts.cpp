@@ -32,6 +32,12 @@ std::optional<std::string_view> Translated(std::string_view context, std::string
   return it->text;
 }
 
+std::string Tenths(long tenths) {
+  const unsigned long magnitude = tenths < 0 ? 0UL - static_cast<unsigned long>(tenths) : static_cast<unsigned long>(tenths);
+  return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) +
+         std::string(Said("number: decimal separator", ".")) + std::to_string(magnitude % 10);
+}
+
 std::optional<std::span<const std::string_view>> TranslatedPage(
     std::span<const std::string_view> english) {
   const LanguageTexts* l = Current();

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -23,6 +24,10 @@ std::optional<std::string_view> Translated(std::string_view context, std::string
 inline std::string_view Said(std::string_view context, std::string_view english) {
   return Translated(context, english).value_or(english);
 }
+
+// tenths / 10 written with one decimal, the decimal separator being the run
+// language's ("6.7" in English, "6,7" in German, French and Spanish).
+std::string Tenths(long tenths);
 
 // The page whose English lines are `english`, laid out in the run's
 // language: as many lines as the English, each as wide as its line 1; or

@@ -13,17 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/language.h"
+
 namespace qm {
-
-// The translation of `english`, shown in `context`, in the run's language;
-// nothing for English or where the language has no entry for it.
-std::optional<std::string_view> Translated(std::string_view context, std::string_view english);
-
-// The text `english`, shown in `context`, in the run's language (the
-// English itself where there is no translation).
-inline std::string_view Said(std::string_view context, std::string_view english) {
-  return Translated(context, english).value_or(english);
-}
 
 // tenths / 10 written with one decimal, the decimal separator being the run
 // language's ("6.7" in English, "6,7" in German, French and Spanish).

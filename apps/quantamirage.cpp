@@ -127,7 +127,7 @@ int run(int argc, char** argv) {
   qm::Adapter adapter;
   {
     const std::unique_ptr<qm::LiveDevice> device = qm::make_desktop_device(o.desktop);
-    set_help(o.live, "--chapter NAME");
+    set_help(o.live, qm::kDesktopChapterStart);
     // The display gone, the program must exit: the transcript is kept first.
     qm::desktop_on_display_lost([&] {
       std::cout.flush();

@@ -64,7 +64,7 @@ int main() {
     web.adapter = *adapter;
     web.mute = qm::web_page_muted();
     web.bold = qm::web_page_bold();
-    qm::set_help(web, "from the list under the screen");
+    qm::set_help(web, qm::kWebChapterStart);
     qm::web_page_chapters(qm::kChapters);
     try {
       web.start_keys = qm::web_page_start_keys(qm::kChapters);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <string>
-#include <tuple>
 
 #include "common/running_text.h"
 #include "platform/language.h"
@@ -20,16 +19,10 @@ const LanguageTexts* Current() {
 
 }  // namespace
 
-std::optional<std::string_view> Translated(std::string_view context, std::string_view english) {
-  const LanguageTexts* l = Current();
-  if (l == nullptr) return std::nullopt;
-  const auto key = std::tie(context, english);
-  const auto it = std::lower_bound(l->said.begin(), l->said.end(), key,
-                                   [](const SaidText& t, const auto& k) {
-                                     return std::tie(t.context, t.english) < k;
-                                   });
-  if (it == l->said.end() || std::tie(it->context, it->english) != key) return std::nullopt;
-  return it->text;
+std::string Tenths(long tenths) {
+  const unsigned long magnitude = tenths < 0 ? 0UL - static_cast<unsigned long>(tenths) : static_cast<unsigned long>(tenths);
+  return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) +
+         std::string(Said("number: decimal separator", ".")) + std::to_string(magnitude % 10);
 }
 
 std::optional<std::span<const std::string_view>> TranslatedPage(

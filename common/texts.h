@@ -10,19 +10,16 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "platform/language.h"
 
 namespace qm {
 
-// The translation of `english`, shown in `context`, in the run's language;
-// nothing for English or where the language has no entry for it.
-std::optional<std::string_view> Translated(std::string_view context, std::string_view english);
-
-// The text `english`, shown in `context`, in the run's language (the
-// English itself where there is no translation).
-inline std::string_view Said(std::string_view context, std::string_view english) {
-  return Translated(context, english).value_or(english);
-}
+// tenths / 10 written with one decimal, the decimal separator being the run
+// language's ("6.7" in English, "6,7" in German, French and Spanish).
+std::string Tenths(long tenths);
 
 // A text kept in a constant and shown with Said(context, constant): this
 // marks it for the catalogue where its English is written.

@@ -434,8 +434,7 @@ class Lab {
     }
     const TwoHoles holes = Holes();
     const long bands10 = std::lround(holes.Bands() * 10);
-    std::string line = std::string(Said("label: photon lab", "PHOTONS ")) + std::to_string(sent_) + std::string(Said("label: photon lab", "  BANDS ")) + std::to_string(bands10 / 10) + '.' +
-                       std::to_string(bands10 % 10);
+    std::string line = std::string(Said("label: photon lab", "PHOTONS ")) + std::to_string(sent_) + std::string(Said("label: photon lab", "  BANDS ")) + Tenths(bands10);
     StatusLine(0, line);
     // The 320-wide screen has 40 columns: there the wavelength is "WAVE".
     std::string second = std::string(Said("label: photon lab", "SPACING ")) + std::to_string(st_.spacing_step + 1) +

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/fonts/fonts.h"
+#include "platform/language.h"
+#include "platform/text_render.h"
+#include "platform/utf8.h"
 
 namespace qm {
 
@@ -71,43 +73,46 @@ bool Controls::other_key(std::int64_t e) {
 
 std::string Controls::mark() const {
   std::string m;
-  if (paused_) m += " - PAUSED";
+  if (paused_) m += " - " + std::string(Said("window title", "PAUSED"));
   if (pace_.speed() != Pacer::kNormalSpeed) m += " - " + speed_name(pace_.speed());
   return m;
 }
 
 std::vector<std::string> Controls::help_lines(bool screenshots) const {
-  std::vector<std::string> lines = {"KEYS", ""};
+  // The panel's own lines are marked here; the program's keys and the
+  // chapters come in as English lines and are looked up the same way.
+  const auto said = [](std::string_view english) { return std::string(Said("help panel", english)); };
+  std::vector<std::string> lines = {std::string(Said("help panel", "KEYS")), ""};
   if (!program_help_.empty()) {
-    lines.push_back("The program");
-    lines.insert(lines.end(), program_help_.begin(), program_help_.end());
+    lines.push_back(std::string(Said("help panel", "The program")));
+    for (const std::string& l : program_help_) lines.push_back(said(l));
   }
   // The key gate's rule (key_gate.h), the same for every program.
   lines.insert(lines.end(), {
-      "  PgDn              what the prompt's go-on key does (for a clicker)",
-      "  PgUp, Home, End   nothing, nor do Ins and Del",
+      std::string(Said("help panel", "  PgDn              what the prompt's go-on key does (for a clicker)")),
+      std::string(Said("help panel", "  PgUp, Home, End   nothing, nor do Ins and Del")),
       "",
   });
   const auto here = wait_keys_help(wait_keys_);
   lines.insert(lines.end(), here.begin(), here.end());
   lines.insert(lines.end(), {
       "",
-      "Around the program",
-      "  F1                this help",
-      "  F2                take the moment: a key script that replays to here",
-      "  F5 or Pause       pause and resume",
-      "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1",
-      "  F9                sound off and on",
-      "  F10               the bold view: thicker lines, for a projector",
-      "  F11, Alt+Enter    full screen on and off (Esc leaves it)",
+      std::string(Said("help panel", "Around the program")),
+      std::string(Said("help panel", "  F1                this help")),
+      std::string(Said("help panel", "  F2                take the moment: a key script that replays to here")),
+      std::string(Said("help panel", "  F5 or Pause       pause and resume")),
+      std::string(Said("help panel", "  F6, F7, F8        slower, faster (x1/4 to x4), back to x1")),
+      std::string(Said("help panel", "  F9                sound off and on")),
+      std::string(Said("help panel", "  F10               the bold view: thicker lines, for a projector")),
+      std::string(Said("help panel", "  F11, Alt+Enter    full screen on and off (Esc leaves it)")),
   });
-  if (screenshots) lines.push_back("  F12               save a screenshot");
+  if (screenshots) lines.push_back(std::string(Said("help panel", "  F12               save a screenshot")));
   if (!extra_help_.empty()) {
     lines.push_back("");
-    lines.insert(lines.end(), extra_help_.begin(), extra_help_.end());
+    for (const std::string& l : extra_help_) lines.push_back(said(l));
   }
   lines.push_back("");
-  lines.push_back("Any key closes this help.");
+  lines.push_back(std::string(Said("help panel", "Any key closes this help.")));
   return lines;
 }
 
@@ -135,10 +140,9 @@ std::uint8_t nearest(const std::array<std::uint32_t, 16>& rgb, int colours, std:
   return best;
 }
 
-void glyph(std::vector<std::uint8_t>& px, int x, int y, char c, std::uint8_t colour) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u < fonts::kFirstChar || u > fonts::kLastChar) return;
-  const std::uint8_t* rows = fonts::kBitmap8x8.rows[u - fonts::kFirstChar];
+void glyph(std::vector<std::uint8_t>& px, int x, int y, char32_t code, std::uint8_t colour) {
+  std::uint8_t rows[kGlyph];
+  if (!bitmap8x8_rows(code, rows)) return;
   for (int r = 0; r < kGlyph; ++r)
     for (int b = 0; b < kGlyph; ++b)
       if (rows[r] & (0x80 >> b)) px[static_cast<std::size_t>((y + r) * kPanelW + x + b)] = colour;
@@ -165,7 +169,7 @@ Frame draw_help_panel(const Frame& picture, const std::vector<std::string>& line
   const std::uint8_t head = nearest(picture.rgb, colours, 0xFFFF55);
 
   std::size_t longest = 0;
-  for (const std::string& l : lines) longest = std::max(longest, l.size());
+  for (const std::string& l : lines) longest = std::max(longest, static_cast<std::size_t>(utf8::Length(l)));
   const int shown = std::min(static_cast<int>(lines.size()), (kPanelH - 2 * kMargin) / kLinePitch);
   const int w = std::min(kPanelW, static_cast<int>(longest) * kGlyph + 2 * kMargin);
   const int h = shown * kLinePitch + 2 * kMargin - (kLinePitch - kGlyph);
@@ -180,10 +184,11 @@ Frame draw_help_panel(const Frame& picture, const std::vector<std::string>& line
     const std::string& l = lines[static_cast<std::size_t>(i)];
     // Headings start at the margin; the first line is the title, centred.
     const bool heading = !l.empty() && l[0] != ' ';
-    const int n = std::min(static_cast<int>(l.size()), max_chars);
+    const int n = std::min(utf8::Length(l), max_chars);
     const int x0 = i == 0 ? left + (w - n * kGlyph) / 2 : left + kMargin;
+    std::size_t at = 0;
     for (int c = 0; c < n; ++c)
-      glyph(store, x0 + c * kGlyph, top + kMargin + i * kLinePitch, l[static_cast<std::size_t>(c)],
+      glyph(store, x0 + c * kGlyph, top + kMargin + i * kLinePitch, utf8::Next(l, at),
             heading && i != static_cast<int>(lines.size()) - 1 ? head : text);
   }
   return out;

@@ -2,12 +2,27 @@
 // The run's language (see language.h).
 #include "platform/language.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "platform/runtime.h"
 
 namespace qm {
 
-std::string_view RunLanguage() { return Runtime::current().options().language; }
+std::string_view RunLanguage() { return Runtime::running() ? Runtime::current().options().language : "en"; }
 
-const LanguageTexts* RunTexts() { return Runtime::current().options().texts; }
+const LanguageTexts* RunTexts() { return Runtime::running() ? Runtime::current().options().texts : nullptr; }
+
+std::optional<std::string_view> Translated(std::string_view context, std::string_view english) {
+  const LanguageTexts* l = RunTexts();
+  if (l == nullptr || l->code != RunLanguage()) return std::nullopt;
+  const auto key = std::tie(context, english);
+  const auto it = std::lower_bound(l->said.begin(), l->said.end(), key,
+                                   [](const SaidText& t, const auto& k) {
+                                     return std::tie(t.context, t.english) < k;
+                                   });
+  if (it == l->said.end() || std::tie(it->context, it->english) != key) return std::nullopt;
+  return it->text;
+}
 
 }  // namespace qm

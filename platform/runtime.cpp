@@ -26,6 +26,8 @@ Runtime::~Runtime() {
 
 Runtime& Runtime::current() { return *g_current; }
 
+bool Runtime::running() { return g_current != nullptr; }
+
 RunResult Runtime::run(const std::function<void()>& entry) {
   previous_ = g_current;
   g_current = this;

@@ -76,6 +76,8 @@ class Runtime {
 
   // The runtime of the run in progress (platform operations use it).
   static Runtime& current();
+  // Whether a run is going on (current() is only for inside one).
+  static bool running();
 
   Frame frame() const;
   std::int64_t now_us() const { return now_us_; }

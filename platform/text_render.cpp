@@ -117,6 +117,15 @@ bool bitmap_rows(char32_t code, int size, std::uint8_t rows[8], bool& parted) {
   return true;
 }
 
+}  // namespace
+
+bool bitmap8x8_rows(char32_t code, std::uint8_t rows[8]) {
+  bool parted = false;
+  return bitmap_rows(code, 1, rows, parted);
+}
+
+namespace {
+
 long draw_bitmap(Surface& s, const Placement& at, std::string_view text, int n,
                  std::uint8_t color, const Rect& clip) {
   long written = 0;

@@ -4,6 +4,7 @@
 // the period justification rules.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/raster.h"
@@ -26,6 +27,10 @@ TextClass text_class_for(int screen_width, int screen_height);
 
 int text_width(std::string_view text, const TextSettings& ts, TextClass tc);
 int text_height(std::string_view text, const TextSettings& ts, TextClass tc);
+
+// The rows of a letter's 8 x 8 glyph at size 1 (accented letters too), for
+// panels drawn outside the program's screen; false for a blank cell.
+bool bitmap8x8_rows(char32_t code, std::uint8_t rows[8]);
 
 // Draws `text` with its reference point at absolute (x, y), honouring the
 // justification and direction; returns the pixels written.

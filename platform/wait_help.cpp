@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wait_help.h"
 
+#include "platform/language.h"
+#include "platform/utf8.h"
+
 namespace qm {
 
 namespace {
@@ -9,20 +12,20 @@ constexpr std::string_view kIndent = "  ";
 }  // namespace
 
 std::vector<std::string> wait_keys_help(const WaitKeys& keys) {
-  std::vector<std::string> lines = {"This page"};
+  std::vector<std::string> lines = {std::string(Said("help panel", "This page"))};
   if (!keys.any()) {
-    lines.push_back("  waits for no key just now (keys wait for the next page)");
+    lines.push_back(std::string(Said("help panel", "  waits for no key just now (keys wait for the next page)")));
     return lines;
   }
   const std::vector<int> taken = keys.keys();
   if (taken.size() == kReaderKeys.size()) {
-    lines.push_back("  takes any key");
+    lines.push_back(std::string(Said("help panel", "  takes any key")));
   } else {
-    std::string line = "  takes ";
+    std::string line(Said("help panel: before the keys this page takes", "  takes "));
     for (std::size_t i = 0; i < taken.size(); ++i) {
       const std::string name = key_name(taken[i]);
       if (i > 0) line += ", ";
-      if (line.size() + name.size() + 1 > kPanelColumns) {
+      if (utf8::Length(line) + utf8::Length(name) + 1 > static_cast<int>(kPanelColumns)) {
         lines.push_back(line);
         line = std::string(kIndent) + "      ";
       }
@@ -30,8 +33,14 @@ std::vector<std::string> wait_keys_help(const WaitKeys& keys) {
     }
     lines.push_back(line);
   }
-  lines.push_back(keys.go_on() ? "  PgDn does what " + key_name(keys.go_on()) + " does"
-                               : "  PgDn does nothing here");
+  if (keys.go_on()) {
+    std::string line(Said("help panel", "  PgDn does what KEY does"));
+    const std::size_t at = line.find("KEY");
+    if (at != std::string::npos) line.replace(at, 3, key_name(keys.go_on()));
+    lines.push_back(line);
+  } else {
+    lines.push_back(std::string(Said("help panel", "  PgDn does nothing here")));
+  }
   return lines;
 }
 

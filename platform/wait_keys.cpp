@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wait_keys.h"
 
+#include "platform/language.h"
+
 namespace qm {
 
 namespace {
@@ -47,15 +49,15 @@ WaitKeys line_read_keys() {
 
 std::string key_name(int key) {
   switch (key) {
-    case kKeyEnter: return "Enter";
-    case kKeySpace: return "Space";
-    case kKeyEsc: return "Esc";
-    case kKeyBs: return "Backspace";
-    case kKeyTab: return "Tab";
-    case kKeyUp: return "Up arrow";
-    case kKeyDown: return "Down arrow";
-    case kKeyLeft: return "Left arrow";
-    case kKeyRight: return "Right arrow";
+    case kKeyEnter: return std::string(Said("key name", "Enter"));
+    case kKeySpace: return std::string(Said("key name", "Space"));
+    case kKeyEsc: return std::string(Said("key name", "Esc"));
+    case kKeyBs: return std::string(Said("key name", "Backspace"));
+    case kKeyTab: return std::string(Said("key name", "Tab"));
+    case kKeyUp: return std::string(Said("key name", "Up arrow"));
+    case kKeyDown: return std::string(Said("key name", "Down arrow"));
+    case kKeyLeft: return std::string(Said("key name", "Left arrow"));
+    case kKeyRight: return std::string(Said("key name", "Right arrow"));
     default: break;
   }
   if (key > 32 && key < 127) return std::string(1, static_cast<char>(key));

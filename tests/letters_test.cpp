@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/page_writer.h"
@@ -146,30 +147,79 @@ constexpr FontCase kSizes[] = {
     {"Triplex 7 CGA", TriplexFont, 7, TextClass::CGA}, {"Gothic 7 VGA", GothicFont, 7, TextClass::VGA},
     {"Gothic 7 EGA", GothicFont, 7, TextClass::EGA},   {"Gothic 7 CGA", GothicFont, 7, TextClass::CGA},
 };
-constexpr const char* kAccentedCapitals[] = {"À", "Á", "Â", "Ä", "È", "É", "Ê", "Ë", "Í", "Î", "Ï",
-                                             "Ñ", "Ó", "Ô", "Ö", "Ù", "Ú", "Û", "Ü", "Ÿ"};
+struct AccentedCapital {
+  const char* letter;
+  char base;
+};
+constexpr AccentedCapital kAccentedCapitals[] = {
+    {"À", 'A'}, {"Á", 'A'}, {"Â", 'A'}, {"Ä", 'A'}, {"È", 'E'}, {"É", 'E'}, {"Ê", 'E'},
+    {"Ë", 'E'}, {"Í", 'I'}, {"Î", 'I'}, {"Ï", 'I'}, {"Ñ", 'N'}, {"Ó", 'O'}, {"Ô", 'O'},
+    {"Ö", 'O'}, {"Ù", 'U'}, {"Ú", 'U'}, {"Û", 'U'}, {"Ü", 'U'}, {"Ÿ", 'Y'}};
 
-// An accented capital's accent stands apart from the letter, a blank pixel
-// row between them, so that it never reads as part of the letter's top
-// (where the capitals are 6 pixels tall or more, room for a letter of 3, the
-// blank row and an accent of 2); and
-// it stays as low in the cell as the ASCII letters' ink, which is all that
+// The highest row of the ASCII letters' ink.
+int AsciiTop(const TextSettings& ts, TextClass tc) {
+  int top = kSide;
+  for (char c = '!'; c <= '~'; ++c) {
+    const Drawn d = Draw(std::string(1, c), ts, tc);
+    if (d.ink.pixels > 0) top = std::min(top, d.ink.top);
+  }
+  return top;
+}
+
+// How many 4-connected pieces d's pixels make.
+int Pieces(const Drawn& d) {
+  std::vector<int> seen(kSide * kSide, 0);
+  int pieces = 0;
+  for (int y0 = 0; y0 < kSide; ++y0) {
+    for (int x0 = 0; x0 < kSide; ++x0) {
+      if (d.s.get(x0, y0) == 0 || seen[y0 * kSide + x0]) continue;
+      ++pieces;
+      std::vector<std::pair<int, int>> todo = {{x0, y0}};
+      seen[y0 * kSide + x0] = 1;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide) continue;
+          if (d.s.get(nx, ny) == 0 || seen[ny * kSide + nx]) continue;
+          seen[ny * kSide + nx] = 1;
+          todo.push_back({nx, ny});
+        }
+      }
+    }
+  }
+  return pieces;
+}
+
+// The rows of ink from d's lowest up to the first blank row.
+int HeightFromBottom(const Drawn& d) {
+  int y = d.ink.bottom;
+  for (;; --y) {
+    bool any = false;
+    for (int x = 0; x < kSide && !any; ++x) any = d.s.get(x, y) != 0;
+    if (!any) break;
+  }
+  return d.ink.bottom - y;
+}
+
+// In the stroked fonts an accented capital's accent stands apart from the
+// letter, a blank pixel row between them, so that it never reads as part of
+// the letter's top (where the capitals are 6 pixels tall or more, room for a
+// letter of 3, the blank row and an accent of 2); and it stays as low in the cell as the ASCII letters' ink, which is all that
 // callers that clear a line's box below the cell's top rows take away.
 TEST(Letters, AccentsOfCapitalsStandApartWithinTheLettersHeight) {
   for (const FontCase& f : kSizes) {
+    if (f.font == DefaultFont || (f.tc == TextClass::CGA && f.font == SmallFont && f.size == 7)) continue;
     TextSettings ts;
     ts.font = f.font;
     ts.size = f.size;
-    int ascii_top = kSide;
-    for (char c = '!'; c <= '~'; ++c) {
-      const Drawn d = Draw(std::string(1, c), ts, f.tc);
-      if (d.ink.pixels > 0) ascii_top = std::min(ascii_top, d.ink.top);
-    }
+    const int ascii_top = AsciiTop(ts, f.tc);
     const Drawn h = Draw("H", ts, f.tc);
     const bool room = h.ink.bottom - h.ink.top + 1 >= 6;
-    for (const char* letter : kAccentedCapitals) {
-      SCOPED_TRACE(std::string(f.name) + " " + letter);
-      const Drawn d = Draw(letter, ts, f.tc);
+    for (const auto& capital : kAccentedCapitals) {
+      SCOPED_TRACE(std::string(f.name) + " " + capital.letter);
+      const Drawn d = Draw(capital.letter, ts, f.tc);
       ASSERT_GT(d.ink.pixels, 0);
       EXPECT_GE(d.ink.top, ascii_top);
       if (!room) continue;
@@ -180,6 +230,34 @@ TEST(Letters, AccentsOfCapitalsStandApartWithinTheLettersHeight) {
         blank_row = !any;
       }
       EXPECT_TRUE(blank_row) << "the accent touches the letter";
+    }
+  }
+}
+
+// In the bitmap fonts an accented capital reads as a capital with its
+// accent: no pixel of the accent stands on one of the letter's (where it
+// would read as part of the letter's top, or vanish into its stems), the
+// letter under it stays taller than the small letters (squeezed to their
+// height it reads as one of them), and it stays as low in the cell as the
+// ASCII letters' ink.
+TEST(Letters, BitmapAccentedCapitalsReadAsCapitalsWithTheirAccents) {
+  constexpr FontCase kBitmaps[] = {{"8x8", DefaultFont, 1, TextClass::VGA},
+                                   {"8x8 x2", DefaultFont, 2, TextClass::VGA},
+                                   {"Small 5x7", SmallFont, 7, TextClass::CGA}};
+  for (const FontCase& f : kBitmaps) {
+    TextSettings ts;
+    ts.font = f.font;
+    ts.size = f.size;
+    const int ascii_top = AsciiTop(ts, f.tc);
+    const Drawn x = Draw("x", ts, f.tc);
+    const int small_height = x.ink.bottom - x.ink.top + 1;
+    for (const auto& capital : kAccentedCapitals) {
+      SCOPED_TRACE(std::string(f.name) + " " + capital.letter);
+      const Drawn d = Draw(capital.letter, ts, f.tc);
+      ASSERT_GT(d.ink.pixels, 0);
+      EXPECT_GE(d.ink.top, ascii_top);
+      EXPECT_GT(Pieces(d), Pieces(Draw(std::string(1, capital.base), ts, f.tc))) << "the accent touches the letter";
+      EXPECT_GT(HeightFromBottom(d), small_height) << "no taller than a small letter";
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/live_content.h"
 #include "apps/translations.h"
 #include "beamsplitter/mirror_pages.h"
 #include "game/fight_pages.h"
@@ -290,6 +291,9 @@ int Document() {
   words << "## After every choice: the closing page\n\n";
   PageName() = "Closing page";
   Block(qm::pages::kClosing);
+  // The help panel's lines that come from the program and its chapters.
+  if (CatalogueMode())
+    for (const std::string& line : qm::help_texts()) std::cout << "said\thelp panel\t" << line << "\n";
   return LostLines() == 0 ? 0 : 1;
 }
 

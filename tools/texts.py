@@ -52,6 +52,8 @@ def read_catalogue(path):
             page["prompt"] = fields[1]
         elif kind == "prompt":
             entries.append({"kind": "prompt", "name": fields[1], "text": fields[2]})
+        elif kind == "said":
+            entries.append({"kind": "said", "name": fields[1], "text": fields[2]})
         elif kind == "end":
             entries.append(page)
             page = None
@@ -78,6 +80,11 @@ def page_entries(entries):
     for e in entries:
         if e["kind"] == "prompt":
             out.append(po_entry(["A key prompt under the picture."], e["name"], e["text"]))
+            continue
+        if e["kind"] == "said":
+            out.append(po_entry(["A line of the help panel (F1), at most 74 letters: keep the "
+                                 "keys and chapter names, and the column the words start in."],
+                                e["name"], e["text"]))
             continue
         comments = [f"Page: {e['measure']} letters wide, at most {e['count']} lines; "
                     "the same on VGA, EGA and CGA.",
@@ -119,7 +126,7 @@ class WebTexts(html.parser.HTMLParser):
 def said_entries(source_dir):
     """Texts marked Said("context", "English"), by xgettext."""
     files = []
-    for folder in ("common", "doubleslit", "beamsplitter", "game", "photons", "shell"):
+    for folder in ("common", "doubleslit", "beamsplitter", "game", "photons", "shell", "platform"):
         for root, _, names in os.walk(os.path.join(source_dir, folder)):
             files += [os.path.join(root, n) for n in sorted(names) if n.endswith((".cpp", ".h"))]
     with tempfile.TemporaryDirectory() as tmp:
@@ -183,10 +190,12 @@ HYPHENATION = {"de": "hyph_de_DE.dic", "fr": "hyph_fr_FR.dic", "es": "hyph_es_ES
 # main menu's rows in the Small font (11 pixels a letter on 640-wide screens,
 # 5 on CGA) from x = 15 d, the sub-menu's and the prompts under the pictures
 # in the 8 x 8 font at d times its size from x = 15 d and 10 d, the title's
-# prompt the same, centred at 162 d. Elsewhere (the labels on the pictures)
-# a text has the room of its English.
+# prompt the same, centred at 162 d; the help panel's lines are 74 letters
+# of the 8 x 8 font, and a key's name there is part of such a line.
+# Elsewhere (the labels on the pictures) a text has the room of its English.
 # The title block's box holds 21 letters of its font clear of its frame.
-ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "title": 21}
+ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "title": 21, "help panel": 74,
+        "help panel: before the keys this page takes": 20, "key name": 20, "window title": 20}
 
 # A line ending in more blanks than this is not drawn (common/page_writer.h).
 MOST_TRAILING_BLANKS_DRAWN = 34

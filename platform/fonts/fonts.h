@@ -49,10 +49,11 @@ struct Letter {
 const Letter* FindLetter(char32_t code);
 
 // The rows of a letter's glyph in the two bitmap fonts, built from its base
-// glyph. An accented capital has its accent on row 0: at 8 x 8 sizes of 2 and
-// more the capital is one row shorter and the caller leaves the accent row's
-// last pixel row blank (AccentOnTop); at size 1 and in the 5 x 7 font a blank
-// row parts the two, the capital two rows shorter.
+// glyph. An accented capital is one row shorter than its base, so that it
+// stays taller than the small letters, under its accent on row 0: at 8 x 8
+// sizes of 2 and more the caller leaves the accent row's last pixel row blank
+// (AccentOnTop); elsewhere, where the accent would touch the letter, a blank
+// row parts them and the letter reaches into the descender row.
 void Bitmap8x8Rows(const Letter& l, int size, std::uint8_t rows[8]);
 bool AccentOnTop(const Letter& l);
 void Small5x7Rows(const Letter& l, std::uint8_t rows[7]);

@@ -97,8 +97,10 @@ bool capital(const Letter& l) { return l.base >= 'A' && l.base <= 'Z'; }
 
 // Builds a letter's rows from its base glyph's `base` (n rows; the glyph's
 // body in rows 0..n-2, the last row for descenders and the cedilla).
+// `parted`: the caller draws a capital's accent row with a blank pixel row
+// under it (AccentOnTop at larger sizes).
 void compose(const Letter& l, const std::uint8_t* base, int n, const AccentRows* accents,
-             const char* const* own_rows, bool gap, std::uint8_t* out) {
+             const char* const* own_rows, bool parted, std::uint8_t* out) {
   std::copy(base, base + n, out);
   switch (l.accent) {
     case Accent::Own:
@@ -128,30 +130,33 @@ void compose(const Letter& l, const std::uint8_t* base, int n, const AccentRows*
     out[1] = bits(a.small[1]);
     return;
   }
-  // The capital's body, rows 0..n-2, shortened by `drop` rows: each time
-  // leave out a row the same as the next (a straight stretch of a stem), else
-  // the row below the top.
+  // The capital's body, rows 0..n-2, one row shorter under its accent: it
+  // leaves out a row the same as the next (a straight stretch of a stem),
+  // else the row below the top. Only one row, so that the capital stays
+  // taller than the small letters and reads as a capital.
   std::uint8_t body[8];
-  int rows = n - 1;
+  const int rows = n - 1;
   std::copy(base, base + rows, body);
-  const int drop = gap ? 2 : 1;
-  for (int d = 0; d < drop; ++d) {
-    int r = 1;
-    for (int k = 1; k < rows - 1; ++k) {
-      if (body[k] == body[k + 1]) {
-        r = k;
-        break;
-      }
+  int r = 1;
+  for (int k = 1; k < rows - 1; ++k) {
+    if (body[k] == body[k + 1]) {
+      r = k;
+      break;
     }
-    std::copy(body + r + 1, body + rows, body + r);
-    --rows;
   }
-  // The accent on row 0; with `gap`, a blank row parts it from the capital,
-  // so that it never reads as part of the letter's top.
+  std::copy(body + r + 1, body + rows, body + r);
+  // The accent on row 0 and the capital under it. Where the accent would
+  // touch the capital's top (É, Ü, Ñ at one pixel a row) it would read as part
+  // of the letter, or vanish into its stems: there a blank row parts them and
+  // the capital reaches into the descender row.
   out[0] = bits(a.capital);
-  const int first = gap ? 2 : 1;
-  if (gap) out[1] = 0;
-  std::copy(body, body + rows, out + first);
+  const bool touches = (out[0] & body[0]) != 0;
+  if (parted || !touches) {
+    std::copy(body, body + rows - 1, out + 1);
+  } else {
+    out[1] = 0;
+    std::copy(body, body + rows - 1, out + 2);
+  }
 }
 
 const OwnGlyph* own(char32_t code) {
@@ -175,14 +180,13 @@ bool AccentOnTop(const Letter& l) {
 
 void Bitmap8x8Rows(const Letter& l, int size, std::uint8_t rows[8]) {
   const OwnGlyph* g = own(l.code);
-  compose(l, kBitmap8x8.rows[l.base - kFirstChar], 8, kAccent8, g ? g->rows8 : nullptr, size < 2,
+  compose(l, kBitmap8x8.rows[l.base - kFirstChar], 8, kAccent8, g ? g->rows8 : nullptr, size >= 2,
           rows);
 }
 
 void Small5x7Rows(const Letter& l, std::uint8_t rows[7]) {
   const OwnGlyph* g = own(l.code);
-  compose(l, kSmall5x7.rows[l.base - kFirstChar], 7, kAccent5, g ? g->rows5 : nullptr, true,
-          rows);
+  compose(l, kSmall5x7.rows[l.base - kFirstChar], 7, kAccent5, g ? g->rows5 : nullptr, false, rows);
 }
 
 }  // namespace qm::fonts

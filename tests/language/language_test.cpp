@@ -11,14 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "apps/live_content.h"
 #include "apps/translations.h"
+#include "platform/controls.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
 #include "platform/utf8.h"
@@ -129,6 +133,53 @@ TEST(Language, LabelsMenusAndPromptsAreTranslated) {
     EXPECT_NE(en.trace.find("\"" + english), std::string::npos);
     EXPECT_NE(de.trace.find("\"" + MadeUp(english)), std::string::npos);
   }
+}
+
+// The help panel (F1) is in the run's language, every line of it: its own,
+// the program's keys, the chapters, and the keys of the page it is opened
+// at, their names too. Outside a run it is English.
+TEST(Language, TheHelpPanelIsTranslated) {
+  LiveOptions live;
+  for (const std::string_view start : {kDesktopChapterStart, kWebChapterStart}) {
+    set_help(live, start);
+    Pacer pace;
+    Controls controls(pace, Pacer::kNormalSpeed, false);
+    controls.set_help(live.help_keys, live.help_extra);
+    for (const bool some_keys : {false, true}) {
+      WaitKeys keys;
+      if (some_keys) {
+        for (const int key : {kKeyRight, kKeySpace, int{'q'}}) keys.accept(key);
+        keys.set_go_on(kKeyRight);
+      }
+      controls.set_wait_keys(keys);
+      const std::vector<std::string> english = controls.help_lines(true);
+      std::vector<std::string> translated;
+      std::ostringstream out;
+      HeadlessBackend backend(KeyScript{}, Adapter::VGA, 0, out);
+      RunOptions options;
+      options.language = "de";
+      options.texts = CompiledTexts("de");
+      Runtime rt(backend, options);
+      rt.run([&] { translated = controls.help_lines(true); });
+      ASSERT_EQ(translated.size(), english.size());
+      for (std::size_t i = 0; i < english.size(); ++i) EXPECT_EQ(translated[i], MadeUp(english[i]));
+    }
+  }
+}
+
+// The help panel draws the accented letters of its lines: each with its
+// letter and its accent.
+TEST(Language, TheHelpPanelDrawsAccentedLetters) {
+  Frame picture;
+  picture.rgb[14] = 0xFFFF55;
+  picture.rgb[15] = 0xFFFFFF;
+  const auto text_pixels = [&](const std::string& line) {
+    std::vector<std::uint8_t> store;
+    draw_help_panel(picture, {"KEYS", line}, store);
+    return std::count(store.begin(), store.end(), std::uint8_t{15});
+  };
+  for (const auto& [accented, plain] : {std::pair{"  ü", "  u"}, {"  É", "  E"}, {"  ñ", "  n"}})
+    EXPECT_GT(text_pixels(accented), text_pixels(plain)) << accented;
 }
 
 // A run with no language given is English, the same call for call.

@@ -25,6 +25,16 @@ for lang in en de fr es; do
   grep -q 'program ended with exit code 0' <<<"$out" || fail "--language $lang: $out"
 done
 
+# A number with a decimal comes with its language's separator: the lab's
+# count of bands, 6.7 in English and 6,7 in the others.
+lab='{enter}{enter}{wait 500}D {space}'
+for case in en:6.7 de:6,7 fr:6,7 es:6,7; do
+  lang=${case%%:*} want=${case#*:}
+  drawn=$("$build/qm-replay" --language "$lang" --keys "$lab" --trace-ops OutTextXY --trace - 2>/dev/null |
+    grep -o ' [0-9][.,][0-9]"' | sort -u | tr -d ' "')
+  [ "$drawn" = "$want" ] || fail "--language $lang: the lab wrote the bands as '$drawn', not $want"
+done
+
 # The environment's language, and --language before it. While a catalogue
 # is empty its language shows English, so the choice is seen in the pages
 # document the same way the program makes it.

@@ -5,6 +5,7 @@
 // them to pick its texts and never reads a file or the environment itself.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -29,7 +30,18 @@ struct LanguageTexts {
 
 // "en", "de", "fr" or "es".
 std::string_view RunLanguage();
-// The run's texts, or nullptr for English.
+// The run's texts, or nullptr for English (and outside a run).
 const LanguageTexts* RunTexts();
+
+// The translation of `english`, shown in `context`, in the run's language;
+// nothing for English or where the language has no entry for it.
+std::optional<std::string_view> Translated(std::string_view context, std::string_view english);
+
+// The text `english`, shown in `context`, in the run's language (the
+// English itself where there is no translation). `make pot` finds its calls
+// in the sources by their literal arguments.
+inline std::string_view Said(std::string_view context, std::string_view english) {
+  return Translated(context, english).value_or(english);
+}
 
 }  // namespace qm

@@ -124,17 +124,25 @@ class WebTexts(html.parser.HTMLParser):
 
 
 def said_entries(source_dir):
-    """Texts marked Said("context", "English"), by xgettext."""
+    """Texts marked Said("context", "English") in the program's sources and
+    said('web script: ...', 'English') in the web page's scripts, by xgettext."""
     files = []
     for folder in ("common", "doubleslit", "beamsplitter", "game", "photons", "shell", "platform"):
         for root, _, names in os.walk(os.path.join(source_dir, folder)):
             files += [os.path.join(root, n) for n in sorted(names) if n.endswith((".cpp", ".h"))]
+    web = os.path.join(source_dir, "web")
+    scripts = [os.path.join(web, n) for n in sorted(os.listdir(web)) if n.endswith(".js")]
+    found = []
     with tempfile.TemporaryDirectory() as tmp:
-        out = os.path.join(tmp, "said.pot")
-        subprocess.run(["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword=",
-                        "--keyword=Said:1c,2", "--omit-header", "--no-wrap", "--sort-by-file",
-                        "--add-location=never", "-o", out] + files, check=True, cwd=source_dir)
-        return open(out, encoding="utf-8").read() if os.path.exists(out) else ""
+        for language, keyword, sources in (("C++", "Said:1c,2", files), ("JavaScript", "said:1c,2", scripts)):
+            out = os.path.join(tmp, "said.pot")
+            subprocess.run(["xgettext", f"--language={language}", "--from-code=UTF-8", "--keyword=",
+                            f"--keyword={keyword}", "--omit-header", "--no-wrap", "--sort-by-file",
+                            "--add-location=never", "-o", out] + sources, check=True, cwd=source_dir)
+            if os.path.exists(out):
+                found.append(open(out, encoding="utf-8").read())
+                os.remove(out)
+    return "\n".join(found)
 
 
 HEADER = '''# The texts of QUANTAMIRAGE, for translation.
@@ -398,7 +406,7 @@ def collect(source_dir, po_dir=None, leave_out_unfit=False, languages=LANGUAGES)
                 faults += page_faults
                 pages.append((english, lines))
                 continue
-            if ctx.startswith("web: "):
+            if ctx.startswith(("web: ", "web script: ")):
                 continue  # the web page's own texts go to the page's script
             room = ROOM.get(ctx, len(english))
             if len(text) > room and not leave_out_unfit:
@@ -467,9 +475,12 @@ def web(source_dir, lang, out):
     records = ["S" + FIELD + FIELD.join(t) for t in said]
     records += ["P" + FIELD + FIELD.join([en] + lines) for en, lines in pages]
     po = os.path.join(source_dir, "po", lang + ".po")
-    page = {e["msgctxt"]: e["msgstr"] for e in translated(read_po(po))
-            if e.get("msgctxt", "").startswith("web: ")}
-    body = {"page": page, "program": "".join(r + RECORD for r in records)}
+    entries = translated(read_po(po))
+    page = {e["msgctxt"]: e["msgstr"] for e in entries if e.get("msgctxt", "").startswith("web: ")}
+    # The scripts' texts, by context and English (qm-language.js).
+    script = {e["msgctxt"] + "\x04" + e["msgid"]: e["msgstr"] for e in entries
+              if e.get("msgctxt", "").startswith("web script: ")}
+    body = {"page": page, "script": script, "program": "".join(r + RECORD for r in records)}
     write_atomic(out, json.dumps(body, ensure_ascii=False, sort_keys=True) + "\n")
     return 0
 

@@ -82,9 +82,10 @@ def page_entries(entries):
             out.append(po_entry(["A key prompt under the picture."], e["name"], e["text"]))
             continue
         if e["kind"] == "said":
-            out.append(po_entry(["A line of the help panel (F1), at most 74 letters: keep the "
-                                 "keys and chapter names, and the column the words start in."],
-                                e["name"], e["text"]))
+            comment = ("A line of the help panel (F1), at most 74 letters: keep the keys and "
+                       "chapter names, and the column the words start in." if e["name"] == "help panel"
+                       else "A chapter's description in the web page's list of chapters.")
+            out.append(po_entry([comment], e["name"], e["text"]))
             continue
         comments = [f"Page: {e['measure']} letters wide, at most {e['count']} lines; "
                     "the same on VGA, EGA and CGA.",
@@ -124,8 +125,9 @@ class WebTexts(html.parser.HTMLParser):
 
 
 def said_entries(source_dir):
-    """Texts marked Said("context", "English") in the program's sources and
-    said('web script: ...', 'English') in the web page's scripts, by xgettext."""
+    """Texts marked Said("context", "English") or SaidIn(texts, "context",
+    "English") in the program's sources and said('web script: ...',
+    'English') in the web page's scripts, by xgettext."""
     files = []
     for folder in ("common", "doubleslit", "beamsplitter", "game", "photons", "shell", "platform"):
         for root, _, names in os.walk(os.path.join(source_dir, folder)):
@@ -134,11 +136,13 @@ def said_entries(source_dir):
     scripts = [os.path.join(web, n) for n in sorted(os.listdir(web)) if n.endswith(".js")]
     found = []
     with tempfile.TemporaryDirectory() as tmp:
-        for language, keyword, sources in (("C++", "Said:1c,2", files), ("JavaScript", "said:1c,2", scripts)):
+        for language, keywords, sources in (("C++", ["Said:1c,2", "SaidIn:2c,3"], files),
+                                            ("JavaScript", ["said:1c,2"], scripts)):
             out = os.path.join(tmp, "said.pot")
-            subprocess.run(["xgettext", f"--language={language}", "--from-code=UTF-8", "--keyword=",
-                            f"--keyword={keyword}", "--omit-header", "--no-wrap", "--sort-by-file",
-                            "--add-location=never", "-o", out] + sources, check=True, cwd=source_dir)
+            subprocess.run(["xgettext", f"--language={language}", "--from-code=UTF-8", "--keyword="] +
+                           [f"--keyword={k}" for k in keywords] +
+                           ["--omit-header", "--no-wrap", "--sort-by-file", "--add-location=never",
+                            "-o", out] + sources, check=True, cwd=source_dir)
             if os.path.exists(out):
                 found.append(open(out, encoding="utf-8").read())
                 os.remove(out)
@@ -202,7 +206,8 @@ HYPHENATION = {"de": "hyph_de_DE.dic", "fr": "hyph_fr_FR.dic", "es": "hyph_es_ES
 # of the 8 x 8 font, and a key's name there is part of such a line. Elsewhere (the labels on the pictures)
 # a text has the room of its English.
 ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "help panel": 74,
-        "help panel: before the keys this page takes": 20, "key name": 20, "window title": 20}
+        "help panel: before the keys this page takes": 20, "key name": 20, "window title": 20,
+        "chapter": 74, "start-up message": 120}
 
 # A line ending in more blanks than this is not drawn (common/page_writer.h).
 MOST_TRAILING_BLANKS_DRAWN = 34

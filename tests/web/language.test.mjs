@@ -106,6 +106,7 @@ describe("the scripts' texts follow the language", () => {
     { what: "the moment's hint", read: () => document.getElementById('momenthint').textContent, en: 'Moment link' },
     { what: 'the language menu (label)', read: () => document.querySelector('#language select').getAttribute('aria-label'),
       en: 'Language' },
+    { what: 'the chapter list', read: () => document.querySelector('#chapters ul').textContent, en: 'the two waves' },
   ];
   for (const lang of ['de', 'fr', 'es']) {
     test(lang, async () => {

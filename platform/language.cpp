@@ -9,7 +9,10 @@
 
 namespace qm {
 
-std::string_view RunLanguage() { return Runtime::running() ? Runtime::current().options().language : "en"; }
+std::string_view RunLanguage() {
+  if (!Runtime::running()) return "en";
+  return Runtime::current().options().language;
+}
 
 const LanguageTexts* RunTexts() { return Runtime::running() ? Runtime::current().options().texts : nullptr; }
 

@@ -144,7 +144,7 @@ int run(int argc, char** argv) {
     adapter = backend.adapter();
   }
   std::cout.flush();
-  if (const auto words = qm::startup_failure_words(adapter, r)) std::cerr << "quantamirage: " << *words << '\n';
+  if (const auto words = qm::startup_failure_words(adapter, r, qm::CompiledTexts(o.language))) std::cerr << "quantamirage: " << *words << '\n';
   if (std::string error; !transcript->finish(&error)) {
     std::cerr << "quantamirage: error writing transcript " << error << '\n';
     return kExitInternal;

@@ -65,7 +65,6 @@ int main() {
     web.mute = qm::web_page_muted();
     web.bold = qm::web_page_bold();
     qm::set_help(web, qm::kWebChapterStart);
-    qm::web_page_chapters(qm::kChapters);
     try {
       web.start_keys = qm::web_page_start_keys(qm::kChapters);
     } catch (const qm::KeyScriptError& e) {
@@ -81,6 +80,7 @@ int main() {
     options.language = qm::web_page_language();
     const qm::WebLanguageTexts language_texts(options.language);
     options.texts = language_texts.texts();
+    qm::web_page_chapters(qm::kChapters, options.texts);
     text.attach(options);
     qm::RunResult r;
     {
@@ -90,7 +90,7 @@ int main() {
       r = rt.run(qm::QuantaMirage);
     }
     const int code = r.how == qm::RunResult::Ended ? r.exit_code : 0;
-    const auto words = qm::startup_failure_words(*adapter, r);
+    const auto words = qm::startup_failure_words(*adapter, r, options.texts);
     qm::web_page_ended(code, words ? sentence(*words) : "");
     return code;
   } catch (const std::exception& e) {

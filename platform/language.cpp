@@ -9,13 +9,22 @@
 
 namespace qm {
 
-std::string_view RunLanguage() { return Runtime::running() ? Runtime::current().options().language : "en"; }
+std::string_view RunLanguage() {
+  if (!Runtime::running()) return "en";
+  return Runtime::current().options().language;
+}
 
 const LanguageTexts* RunTexts() { return Runtime::running() ? Runtime::current().options().texts : nullptr; }
 
 std::optional<std::string_view> Translated(std::string_view context, std::string_view english) {
   const LanguageTexts* l = RunTexts();
   if (l == nullptr || l->code != RunLanguage()) return std::nullopt;
+  return TranslatedIn(l, context, english);
+}
+
+std::optional<std::string_view> TranslatedIn(const LanguageTexts* l, std::string_view context,
+                                             std::string_view english) {
+  if (l == nullptr) return std::nullopt;
   const auto key = std::tie(context, english);
   const auto it = std::lower_bound(l->said.begin(), l->said.end(), key,
                                    [](const SaidText& t, const auto& k) {

@@ -3,26 +3,17 @@
 
 namespace qm {
 
-namespace {
-
-// The messages, one per adapter the program cannot draw on.
-struct AdapterWords {
-  Adapter adapter;
-  std::string_view words;
-};
-constexpr AdapterWords kStartupWords[] = {
-    {Adapter::None, "no graphics adapter was found"},
-    {Adapter::Herc, "this adapter has no graphics mode the program can use"},
-};
-
-}  // namespace
-
-std::optional<std::string_view> startup_failure_words(Adapter adapter, const RunResult& r) {
-  // The program ends with 1 only when it cannot start.
+std::optional<std::string_view> startup_failure_words(Adapter adapter, const RunResult& r,
+                                                      const LanguageTexts* texts) {
+  // The program ends with 1 only when it cannot start; a message for each
+  // adapter it cannot draw on.
   if (r.how != RunResult::Ended || r.exit_code != 1) return std::nullopt;
-  for (const AdapterWords& w : kStartupWords)
-    if (w.adapter == adapter) return w.words;
-  return std::nullopt;
+  switch (adapter) {
+    case Adapter::None: return SaidIn(texts, "start-up message", "no graphics adapter was found");
+    case Adapter::Herc:
+      return SaidIn(texts, "start-up message", "this adapter has no graphics mode the program can use");
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace qm

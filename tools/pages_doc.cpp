@@ -291,9 +291,12 @@ int Document() {
   words << "## After every choice: the closing page\n\n";
   PageName() = "Closing page";
   Block(qm::pages::kClosing);
-  // The help panel's lines that come from the program and its chapters.
-  if (CatalogueMode())
+  // The help panel's lines that come from the program and its chapters, and
+  // the chapters' descriptions in the web page's list.
+  if (CatalogueMode()) {
     for (const std::string& line : qm::help_texts()) std::cout << "said\thelp panel\t" << line << "\n";
+    for (const qm::Chapter& c : qm::kChapters) std::cout << "said\tchapter\t" << c.description << "\n";
+  }
   return LostLines() == 0 ? 0 : 1;
 }
 

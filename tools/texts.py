@@ -82,9 +82,10 @@ def page_entries(entries):
             out.append(po_entry(["A key prompt under the picture."], e["name"], e["text"]))
             continue
         if e["kind"] == "said":
-            out.append(po_entry(["A line of the help panel (F1), at most 74 letters: keep the "
-                                 "keys and chapter names, and the column the words start in."],
-                                e["name"], e["text"]))
+            comment = ("A line of the help panel (F1), at most 74 letters: keep the keys and "
+                       "chapter names, and the column the words start in." if e["name"] == "help panel"
+                       else "A chapter's description in the web page's list of chapters.")
+            out.append(po_entry([comment], e["name"], e["text"]))
             continue
         comments = [f"Page: {e['measure']} letters wide, at most {e['count']} lines; "
                     "the same on VGA, EGA and CGA.",
@@ -124,17 +125,28 @@ class WebTexts(html.parser.HTMLParser):
 
 
 def said_entries(source_dir):
-    """Texts marked Said("context", "English"), by xgettext."""
+    """Texts marked Said("context", "English") or SaidIn(texts, "context",
+    "English") in the program's sources and said('web script: ...',
+    'English') in the web page's scripts, by xgettext."""
     files = []
     for folder in ("common", "doubleslit", "beamsplitter", "game", "photons", "shell", "platform"):
         for root, _, names in os.walk(os.path.join(source_dir, folder)):
             files += [os.path.join(root, n) for n in sorted(names) if n.endswith((".cpp", ".h"))]
+    web = os.path.join(source_dir, "web")
+    scripts = [os.path.join(web, n) for n in sorted(os.listdir(web)) if n.endswith(".js")]
+    found = []
     with tempfile.TemporaryDirectory() as tmp:
-        out = os.path.join(tmp, "said.pot")
-        subprocess.run(["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword=",
-                        "--keyword=Said:1c,2", "--keyword=ToSay:1c,2", "--omit-header", "--no-wrap", "--sort-by-file",
-                        "--add-location=never", "-o", out] + files, check=True, cwd=source_dir)
-        return open(out, encoding="utf-8").read() if os.path.exists(out) else ""
+        for language, keywords, sources in (("C++", ["Said:1c,2", "SaidIn:2c,3", "ToSay:1c,2"], files),
+                                            ("JavaScript", ["said:1c,2"], scripts)):
+            out = os.path.join(tmp, "said.pot")
+            subprocess.run(["xgettext", f"--language={language}", "--from-code=UTF-8", "--keyword="] +
+                           [f"--keyword={k}" for k in keywords] +
+                           ["--omit-header", "--no-wrap", "--sort-by-file", "--add-location=never",
+                            "-o", out] + sources, check=True, cwd=source_dir)
+            if os.path.exists(out):
+                found.append(open(out, encoding="utf-8").read())
+                os.remove(out)
+    return "\n".join(found)
 
 
 HEADER = '''# The texts of QUANTAMIRAGE, for translation.
@@ -191,11 +203,19 @@ HYPHENATION = {"de": "hyph_de_DE.dic", "fr": "hyph_fr_FR.dic", "es": "hyph_es_ES
 # 5 on CGA) from x = 15 d, the sub-menu's and the prompts under the pictures
 # in the 8 x 8 font at d times its size from x = 15 d and 10 d, the title's
 # prompt the same, centred at 162 d; the help panel's lines are 74 letters
+<<<<<<< HEAD
 # of the 8 x 8 font, and a key's name there is part of such a line.
 # Elsewhere (the labels on the pictures) a text has the room of its English.
 # The title block's box holds 21 letters of its font clear of its frame.
 ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "title": 21, "help panel": 74,
         "help panel: before the keys this page takes": 20, "key name": 20, "window title": 20}
+=======
+# of the 8 x 8 font, and a key's name there is part of such a line. Elsewhere (the labels on the pictures)
+# a text has the room of its English.
+ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "help panel": 74,
+        "help panel: before the keys this page takes": 20, "key name": 20, "window title": 20,
+        "chapter": 74, "start-up message": 120}
+>>>>>>> lang-code
 
 # A line ending in more blanks than this is not drawn (common/page_writer.h).
 MOST_TRAILING_BLANKS_DRAWN = 34
@@ -414,7 +434,7 @@ def collect(source_dir, po_dir=None, leave_out_unfit=False, languages=LANGUAGES)
                 faults += page_faults
                 pages.append((english, lines))
                 continue
-            if ctx.startswith("web: "):
+            if ctx.startswith(("web: ", "web script: ")):
                 continue  # the web page's own texts go to the page's script
             room = ROOM.get(ctx, len(english))
             if len(text) > room and not leave_out_unfit:
@@ -483,9 +503,12 @@ def web(source_dir, lang, out):
     records = ["S" + FIELD + FIELD.join(t) for t in said]
     records += ["P" + FIELD + FIELD.join([en] + lines) for en, lines in pages]
     po = os.path.join(source_dir, "po", lang + ".po")
-    page = {e["msgctxt"]: e["msgstr"] for e in translated(read_po(po))
-            if e.get("msgctxt", "").startswith("web: ")}
-    body = {"page": page, "program": "".join(r + RECORD for r in records)}
+    entries = translated(read_po(po))
+    page = {e["msgctxt"]: e["msgstr"] for e in entries if e.get("msgctxt", "").startswith("web: ")}
+    # The scripts' texts, by context and English (qm-language.js).
+    script = {e["msgctxt"] + "\x04" + e["msgid"]: e["msgstr"] for e in entries
+              if e.get("msgctxt", "").startswith("web script: ")}
+    body = {"page": page, "script": script, "program": "".join(r + RECORD for r in records)}
     write_atomic(out, json.dumps(body, ensure_ascii=False, sort_keys=True) + "\n")
     return 0
 

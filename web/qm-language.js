@@ -11,6 +11,7 @@
 (function () {
   var Module = window['Module'] || {};
   window['Module'] = Module;
+  var said = Module['qmSaid'] || function (context, english) { return english; };
   var LANGUAGES = [['en', 'English'], ['de', 'Deutsch'], ['fr', 'Français'], ['es', 'Español']];
   var KEY = 'qm-language';
   var known = function (code) {
@@ -64,6 +65,9 @@
       .then(function (r) { return r.ok ? r.json() : {}; })
       .then(function (texts) {
         apply(texts.page || {});
+        Module['qmScriptTexts'] = texts.script || {};
+        menu.setAttribute('aria-label', said('web script: menu (label)', 'Language'));
+        (Module['qmRetext'] || []).forEach(function (f) { f(); });
         return texts.program || '';
       }, function () { return ''; });
 
@@ -71,7 +75,7 @@
   var label = document.createElement('label');
   label.id = 'language';
   var menu = document.createElement('select');
-  menu.setAttribute('aria-label', 'Language');
+  menu.setAttribute('aria-label', said('web script: menu (label)', 'Language'));
   LANGUAGES.forEach(function (l) {
     var o = document.createElement('option');
     o.value = l[0];

@@ -12,6 +12,7 @@
   window['Module'] = Module;
   var $ = function (id) { return document.getElementById(id); };
   var view = $('screen');
+  var said = Module['qmSaid'];
 
   Module['qmMoment'] = '';
 
@@ -35,19 +36,19 @@
 
   function takeMoment() {
     var link = momentLink();
-    moment.textContent = 'This moment: ';
+    moment.textContent = said('web script: moment', 'This moment:') + ' ';
     var a = document.createElement('a');
     a.href = link;
     a.textContent = link;
     moment.appendChild(a);
-    var said = document.createElement('span');
-    moment.appendChild(said);
+    var note = document.createElement('span');
+    moment.appendChild(note);
     moment.hidden = false;
     Module['qmMomentLink'] = link;
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(link).then(
-        function () { said.textContent = ' (copied)'; },
-        function () { said.textContent = ' (copy it from here)'; });
+        function () { note.textContent = ' ' + said('web script: moment', '(copied)'); },
+        function () { note.textContent = ' ' + said('web script: moment', '(copy it from here)'); });
     }
   }
 
@@ -66,9 +67,13 @@
   // The list is in the page from the start, closed, so that nothing moves
   // when the program names its chapters.
   var list = document.querySelector('#chapters ul');
-  $('momenthint').textContent = Module['qmFinePointer']
-    ? 'F2 or the Moment link button gives a link to the moment on the screen, to start there again.'
-    : 'The Moment link button gives a link to the moment on the screen, to start there again.';
+  function showMomentHint() {
+    $('momenthint').textContent = Module['qmFinePointer']
+      ? said('web script: moment', 'F2 or the Moment link button gives a link to the moment on the screen, to start there again.')
+      : said('web script: moment', 'The Moment link button gives a link to the moment on the screen, to start there again.');
+  }
+  showMomentHint();
+  Module['qmRetext'].push(showMomentHint);
 
   Module['qmChapters'] = [];
   Module['qmChapter'] = function (name, description, keys) {

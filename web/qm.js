@@ -13,7 +13,17 @@
 var Module = window['Module'] || {};
 window['Module'] = Module;
 
+// The scripts' own texts in the page's language: qm-language.js fills
+// Module['qmScriptTexts'] in when the language's file is in, then calls each
+// of Module['qmRetext'] to write the texts shown so far again.
+Module['qmScriptTexts'] = Module['qmScriptTexts'] || {};
+Module['qmRetext'] = Module['qmRetext'] || [];
+Module['qmSaid'] = function (context, english) {
+  return Module['qmScriptTexts'][context + '\u0004' + english] || english;
+};
+
 (function () {
+  var said = Module['qmSaid'];
   var KEY_BUFFER = 32;  // a full buffer drops new keys, as the BIOS did
   var VOLUME = 0.12;
   var LATENCY_S = 0.03;  // tone changes play this long after they were made
@@ -396,8 +406,13 @@ window['Module'] = Module;
     startAudio();
     toggleFullscreen();
   });
+  function showFullscreen() {
+    fsButton.textContent = isFullscreen() ? said('web script: button', 'Exit full screen')
+                                          : said('web script: button', 'Full screen');
+  }
+  Module['qmRetext'].push(showFullscreen);
   document.addEventListener('fullscreenchange', function () {
-    fsButton.textContent = isFullscreen() ? 'Exit full screen' : 'Full screen';
+    showFullscreen();
     layout();
   });
 
@@ -405,11 +420,17 @@ window['Module'] = Module;
 
   var finePointer = window.matchMedia && window.matchMedia('(any-pointer: fine)').matches;
   Module['qmFinePointer'] = finePointer;
-  hint.textContent = finePointer
-    ? 'Keys: the letters and digits the screen names, Enter, Space, the arrows; ' +
-      'F1 help, F5 pause, F6/F7 slower/faster, F9 sound, F10 bold' +
-      (app.requestFullscreen ? ', F11 full screen.' : '.') + ' Or use the buttons (Tab reaches them).'
-    : 'Tap the keys the screen names; Help lists all.';
+  function showHint() {
+    hint.textContent = !finePointer ? said('web script: hint', 'Tap the keys the screen names; Help lists all.')
+      : app.requestFullscreen
+        ? said('web script: hint', 'Keys: the letters and digits the screen names, Enter, Space, the arrows; ' +
+               'F1 help, F5 pause, F6/F7 slower/faster, F9 sound, F10 bold, F11 full screen. ' +
+               'Or use the buttons (Tab reaches them).')
+        : said('web script: hint', 'Keys: the letters and digits the screen names, Enter, Space, the arrows; ' +
+               'F1 help, F5 pause, F6/F7 slower/faster, F9 sound, F10 bold. Or use the buttons (Tab reaches them).');
+  }
+  showHint();
+  Module['qmRetext'].push(showHint);
 
   // --- the speaker ---
 
@@ -506,27 +527,39 @@ window['Module'] = Module;
 
   // The help dialog: the back end's help lines as a table of keys, headings
   // and remarks. On a touch screen the keys around the program are named by
-  // their buttons.
+  // their buttons (a row by its first key, in any language).
   var helpPanel = $('helppanel'), helpText = $('helptext'), helpClose = $('helpclose');
-  var TOUCH_ROWS = {
-    'F1': ['Help', 'this help'],
-    'F2': ['Moment link', 'a link that starts again at this moment'],
-    'F5 or Pause': ['Pause', 'pause and resume'],
-    'F6, F7, F8': ['Slower, Faster', 'slower, faster (x1/4 to x4)'],
-    'F9': ['Sound', 'sound off and on'],
-    'F10': ['Bold', 'thicker lines, for a projector'],
-    'F11, Alt+Enter': ['Full screen', 'full screen on and off'],
-  };
-  var TOUCH_LINES = { 'Any key closes this help.': 'Close, or any key button, closes this help.' };
+  function touchRow(key) {
+    switch (key) {
+      case 'F1': return [said('web script: help dialog', 'Help'), said('web script: help dialog', 'this help')];
+      case 'F2': return [said('web script: help dialog', 'Moment link'),
+                         said('web script: help dialog', 'a link that starts again at this moment')];
+      case 'F5': return [said('web script: help dialog', 'Pause'), said('web script: help dialog', 'pause and resume')];
+      case 'F6': return [said('web script: help dialog', 'Slower, Faster'),
+                         said('web script: help dialog', 'slower, faster (x1/4 to x4)')];
+      case 'F9': return [said('web script: help dialog', 'Sound'), said('web script: help dialog', 'sound off and on')];
+      case 'F10': return [said('web script: help dialog', 'Bold'),
+                          said('web script: help dialog', 'thicker lines, for a projector')];
+      case 'F11': return [said('web script: help dialog', 'Full screen'),
+                          said('web script: help dialog', 'full screen on and off')];
+      default: return null;
+    }
+  }
   function showHelp(text) {
     helpText.textContent = '';
     var table = null;
-    text.split('\n').forEach(function (line, i) {
-      if (!finePointer && TOUCH_LINES.hasOwnProperty(line)) line = TOUCH_LINES[line];
+    var lines = text.split('\n');
+    while (lines.length && !lines[lines.length - 1]) lines.pop();
+    lines.forEach(function (line, i) {
+      // The last line says that any key closes the help.
+      if (!finePointer && i === lines.length - 1) {
+        line = said('web script: help dialog', 'Close, or any key button, closes this help.');
+      }
       var row = /^  (\S.*?)\s{2,}(.*)$/.exec(line);
       if (row) {
         var cells = [row[1], row[2]];
-        if (!finePointer && TOUCH_ROWS.hasOwnProperty(row[1])) cells = TOUCH_ROWS[row[1]];
+        var touch = finePointer ? null : touchRow(row[1].split(/[ ,]/)[0]);
+        if (touch) cells = touch;
         else if (!finePointer && /^F\d/.test(row[1])) return;  // a key with no button here
         if (!table) table = helpText.appendChild(document.createElement('table'));
         var tr = table.insertRow();
@@ -574,13 +607,13 @@ window['Module'] = Module;
       if (master) master.gain.setValueAtTime(muted ? 0 : VOLUME, actx.currentTime);
     }
     muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
-    muteButton.textContent = muted ? 'Sound: off' : 'Sound: on';
+    muteButton.textContent = muted ? said('web script: button', 'Sound: off') : said('web script: button', 'Sound: on');
     pauseButton.setAttribute('aria-pressed', paused ? 'true' : 'false');
-    pauseButton.textContent = paused ? 'Resume' : 'Pause';
+    pauseButton.textContent = paused ? said('web script: button', 'Resume') : said('web script: button', 'Pause');
     helpButton.setAttribute('aria-pressed', helpOpen ? 'true' : 'false');
     var parts = [];
-    if (paused) parts.push('PAUSED');
-    if (speed !== 4) parts.push('Speed ' + SPEEDS[speed]);
+    if (paused) parts.push(said('web script: status', 'PAUSED'));
+    if (speed !== 4) parts.push(said('web script: status', 'Speed') + ' ' + SPEEDS[speed]);
     mark.textContent = parts.join(' \u00b7 ');
   }
   Module['qmShowControls'] = function (p, s, m, h, b) {
@@ -589,6 +622,7 @@ window['Module'] = Module;
     showControls(p, s, m, h);
   };
   showControls(false, 4, muted, '');
+  Module['qmRetext'].push(function () { showControls(paused, speed, muted, helpOpen); });
 
   // --- the program's text and its end ---
 
@@ -607,8 +641,8 @@ window['Module'] = Module;
   }
 
   function showEnded(message) {
-    statusLine.textContent = message || 'The program has ended.';
-    statusButton('Start again', function () { window.location.reload(); });
+    statusLine.textContent = message || said('web script: status', 'The program has ended.');
+    statusButton(said('web script: button', 'Start again'), function () { window.location.reload(); });
   }
 
   // A tap on Q that ended the whole run is asked about afterwards: the run
@@ -616,9 +650,9 @@ window['Module'] = Module;
   // before that Q (#keys=, played at full speed), which gives the same screen.
   var LAST_Q = /(\{wait \d+\})?Q$/;
   function askBeforeEnding(before) {
-    statusLine.textContent = 'Q ends the program.';
-    statusButton('End', function () { showEnded(); });
-    statusButton('Go back', function () {
+    statusLine.textContent = said('web script: status', 'Q ends the program.');
+    statusButton(said('web script: button', 'End'), function () { showEnded(); });
+    statusButton(said('web script: button', 'Go back'), function () {
       var hash = '#keys=' + encodeURIComponent(before);
       if (window.location.hash === hash) window.location.reload();
       else window.location.hash = hash;  // a new address starts the run from it
@@ -638,7 +672,7 @@ window['Module'] = Module;
 
   Module['printErr'] = function (text) { console.warn(text); };
   Module['onAbort'] = function (what) {
-    statusLine.textContent = 'The program stopped: ' + what;
+    statusLine.textContent = said('web script: status', 'The program stopped:') + ' ' + what;
   };
 
   layout();

@@ -63,9 +63,10 @@ std::string hash_value(const char* name) {
 
 }  // namespace
 
-void web_page_chapters(std::span<const Chapter> chapters) {
+void web_page_chapters(std::span<const Chapter> chapters, const LanguageTexts* texts) {
   for (const Chapter& c : chapters) {
-    qm_js_chapter(std::string(c.name).c_str(), std::string(c.description).c_str(), std::string(c.keys).c_str());
+    const std::string_view description = SaidIn(texts, "chapter", c.description);
+    qm_js_chapter(std::string(c.name).c_str(), std::string(description).c_str(), std::string(c.keys).c_str());
   }
 }
 

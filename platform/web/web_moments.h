@@ -9,6 +9,7 @@
 
 #include "platform/chapter.h"
 #include "platform/headless/key_script.h"
+#include "platform/language.h"
 #include "platform/moments/screen_text.h"
 #include "platform/runtime.h"
 
@@ -21,7 +22,7 @@ namespace qm {
 KeyScript web_page_start_keys(std::span<const Chapter> chapters);
 
 // Gives the page the program's chapters, for its list.
-void web_page_chapters(std::span<const Chapter> chapters);
+void web_page_chapters(std::span<const Chapter> chapters, const LanguageTexts* texts);
 
 // The keys read so far, for the page's moment link (F2).
 void web_page_moment(const std::string& script);

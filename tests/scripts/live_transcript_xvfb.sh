@@ -49,10 +49,14 @@ if [ "${1:-}" = --in-x ]; then
   wait_for "$TMP/pipe.txt" "WHAT IS QUANTAMIRAGE ABOUT?" "$PID" && stop "$PID"
   # The start-up failures, with a display there: the program's line on
   # standard output, its meaning on standard error, status 1.
-  for case in "none|GRAPHRESULT  -2|no graphics adapter was found" \
-    "herc|GRAPHRESULT  -4|this adapter has no graphics mode the program can use"; do
-    IFS='|' read -r adapter line words <<<"$case"
-    timeout 60 "$BIN" --adapter "$adapter" </dev/null >"$TMP/out.txt" 2>"$TMP/err.txt"
+  # The meaning comes in the reader's language.
+  for case in "en|none|GRAPHRESULT  -2|no graphics adapter was found" \
+    "en|herc|GRAPHRESULT  -4|this adapter has no graphics mode the program can use" \
+    "de|none|GRAPHRESULT  -2|keine Grafikkarte gefunden" \
+    "fr|none|GRAPHRESULT  -2|aucune carte graphique n'a été trouvée" \
+    "es|herc|GRAPHRESULT  -4|esta tarjeta gráfica no tiene ningún modo gráfico que el programa pueda usar"; do
+    IFS='|' read -r language adapter line words <<<"$case"
+    timeout 60 "$BIN" --language "$language" --adapter "$adapter" </dev/null >"$TMP/out.txt" 2>"$TMP/err.txt"
     rc=$?
     [ "$rc" -eq 1 ] || fail "--adapter $adapter: exit $rc, expected 1"
     [ "$(cat "$TMP/out.txt")" = "$line" ] || fail "--adapter $adapter: printed '$(cat "$TMP/out.txt")'"

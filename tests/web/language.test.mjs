@@ -94,3 +94,38 @@ describe('choosing the language', () => {
     await context.close();
   });
 });
+
+// Every text the page's scripts write comes in the page's language: an
+// English text a script writes without marking it for the catalogue is
+// still English here and fails. The built catalogues, each language.
+describe("the scripts' texts follow the language", () => {
+  const shown = [
+    { what: 'the sound button', read: () => document.getElementById('mute').textContent, en: 'Sound: on' },
+    { what: 'the full-screen button', read: () => document.getElementById('fullscreen').textContent, en: 'Full screen' },
+    { what: 'the keys hint', read: () => document.getElementById('hint').textContent, en: 'Keys: ' },
+    { what: "the moment's hint", read: () => document.getElementById('momenthint').textContent, en: 'Moment link' },
+    { what: 'the language menu (label)', read: () => document.querySelector('#language select').getAttribute('aria-label'),
+      en: 'Language' },
+    { what: 'the chapter list', read: () => document.querySelector('#chapters ul').textContent, en: 'the two waves' },
+  ];
+  for (const lang of ['de', 'fr', 'es']) {
+    test(lang, async () => {
+      const { page, context, errors } = await open('?lang=' + lang);
+      await waitIdle(page, 0, 60000);
+      for (const s of shown) {
+        const text = await page.evaluate(s.read);
+        assert.ok(text && !text.includes(s.en), `${s.what}: ${JSON.stringify(text)}`);
+      }
+      // The help dialog: the help panel's lines, in the language.
+      await page.keyboard.press('F1');
+      await page.waitForFunction(() => !document.getElementById('helppanel').hidden &&
+        document.getElementById('helptext').textContent !== '', null, { timeout: 30000 });
+      const help = await page.textContent('#helptext');
+      for (const en of ['Around the program', 'this help', 'Any key closes this help.']) {
+        assert.ok(!help.includes(en), `the help dialog: ${en}`);
+      }
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});

@@ -37,6 +37,14 @@ const LanguageTexts* RunTexts();
 // nothing for English or where the language has no entry for it.
 std::optional<std::string_view> Translated(std::string_view context, std::string_view english);
 
+// The same in `texts` (nullptr: English), for a front end's words before or
+// after the run.
+std::optional<std::string_view> TranslatedIn(const LanguageTexts* texts, std::string_view context,
+                                             std::string_view english);
+inline std::string_view SaidIn(const LanguageTexts* texts, std::string_view context, std::string_view english) {
+  return TranslatedIn(texts, context, english).value_or(english);
+}
+
 // The text `english`, shown in `context`, in the run's language (the
 // English itself where there is no translation). `make pot` finds its calls
 // in the sources by their literal arguments.

@@ -253,26 +253,31 @@ void letter_outline(const StrokeFont& f, const fonts::Letter& l, bool heavy, dou
   const int cx = (k.left + k.right) / 2;
   const bool cap = l.base >= 'A' && l.base <= 'Z';
   // Over a small letter the accent stands 2 to 6 units above it. Over a
-  // capital it takes the capital's own top, so that it stays as low in the
-  // cell as the ASCII letters (callers clear lines below the cell's top
-  // rows), and the capital is drawn shorter under it, squeezed towards the
-  // baseline, with at least one blank pixel row between the two at this
-  // scale (`sy` pixels a unit).
+  // capital it rises into the leading above the cap line, no higher than the
+  // ASCII letters' ink (callers clear lines below the cell's top rows), two
+  // pixel rows tall at least, and the capital is squeezed towards the
+  // baseline only as far as one blank pixel row under the accent needs, at
+  // this scale (`sy` pixels a unit), so that it keeps a capital's height.
   int bottom = k.top - 2, top = k.top - 6;
   if (cap && l.accent <= fonts::Accent::Tilde) {
-    // Where the letter is too small for that, the capital keeps a third of
-    // its height and the accent and the gap share the rest.
-    const int room = (9 - k.top) * 2 / 3;
-    int accent = std::max(3, static_cast<int>(std::ceil(1.0 / sy)));
-    int gap = std::max(2, static_cast<int>(std::ceil(2.0 / sy)));
-    if (accent + gap > room) {
-      accent = room / 3;
-      gap = room - accent;
-    }
-    top = k.top;
-    bottom = top + accent;
-    const int cap_top = bottom + gap;
     constexpr int kBaseline = 9;
+    const auto row = [sy](int u) { return std::lround((u - kCellTop) * sy); };
+    // The first unit at or below pixel row r.
+    const auto unit_at = [&](long r) {
+      int u = kCellTop;
+      while (row(u) < r) ++u;
+      return u;
+    };
+    top = kCellTop + 3;
+    bottom = std::max(unit_at(row(top) + 1), top + 3);
+    int cap_top = std::max(k.top, std::max(unit_at(row(bottom) + 2), bottom + 2));
+    // Where the letter is too small for that, it keeps half its height and
+    // the accent shrinks to one pixel row.
+    const int lowest = kBaseline - (kBaseline - k.top) / 2;
+    if (cap_top > lowest) {
+      cap_top = lowest;
+      bottom = top;
+    }
     const double squeeze = static_cast<double>(kBaseline - cap_top) / (kBaseline - k.top);
     for (std::size_t i = 0; i + 1 < o.points.size(); i += 2) {
       if (o.points[i] == fonts::kPenUp) continue;

@@ -203,19 +203,12 @@ HYPHENATION = {"de": "hyph_de_DE.dic", "fr": "hyph_fr_FR.dic", "es": "hyph_es_ES
 # 5 on CGA) from x = 15 d, the sub-menu's and the prompts under the pictures
 # in the 8 x 8 font at d times its size from x = 15 d and 10 d, the title's
 # prompt the same, centred at 162 d; the help panel's lines are 74 letters
-<<<<<<< HEAD
 # of the 8 x 8 font, and a key's name there is part of such a line.
 # Elsewhere (the labels on the pictures) a text has the room of its English.
 # The title block's box holds 21 letters of its font clear of its frame.
 ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "title": 21, "help panel": 74,
-        "help panel: before the keys this page takes": 20, "key name": 20, "window title": 20}
-=======
-# of the 8 x 8 font, and a key's name there is part of such a line. Elsewhere (the labels on the pictures)
-# a text has the room of its English.
-ROOM = {"main menu": 52, "sub-menu": 38, "prompt": 38, "Title screen": 39, "help panel": 74,
         "help panel: before the keys this page takes": 20, "key name": 20, "window title": 20,
         "chapter": 74, "start-up message": 120}
->>>>>>> lang-code
 
 # A line ending in more blanks than this is not drawn (common/page_writer.h).
 MOST_TRAILING_BLANKS_DRAWN = 34

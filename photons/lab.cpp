@@ -21,6 +21,7 @@
 #include "photons/two_holes.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
+#include "platform/utf8.h"
 
 namespace qm {
 
@@ -440,7 +441,15 @@ class Lab {
     std::string second = std::string(Said("label: photon lab", "SPACING ")) + std::to_string(st_.spacing_step + 1) +
                          std::string(DisplayClass() == 1 ? Said("label: photon lab", "/5  WAVE ") : Said("label: photon lab", "/5  WAVELENGTH ")) +
                          std::to_string(st_.wavelength_step + 1) + "/5";
-    if (st_.counter_in) second += std::string(Said("label: photon lab", "  CAUGHT ")) + std::to_string(caught_) + " (" + Percent(caught_, sent_) + ")";
+    if (st_.counter_in) {
+      // On the 40-column screen a count of five digits leaves no room for
+      // its share: the count stays, the share goes.
+      const std::string caught = std::string(Said("label: photon lab", "  CAUGHT ")) + std::to_string(caught_);
+      const std::string share = " (" + Percent(caught_, sent_) + ")";
+      const int columns = (status_right_ - 4) / TextWidth("M");
+      const bool room = static_cast<int>(utf8::Length(second + caught + share)) <= columns;
+      second += caught + (room ? share : std::string());
+    }
     StatusLine(1, second);
   }
 

@@ -71,7 +71,8 @@ class LiveDevice {
     bool help_as_text = false;       // the device shows the help panel's lines itself
     std::int64_t start_turn_us = 0;  // a start script gives the system its turn this often
     // While the program animates, present at most this often (0: at every
-    // frame tick); a key wait, a pause or a still picture is shown at once.
+    // frame tick); a key wait or a pause is shown at once, a picture the
+    // program holds once its present is due.
     std::int64_t present_us = 0;
   };
   virtual Traits traits() const = 0;

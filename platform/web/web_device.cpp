@@ -157,8 +157,10 @@ LiveDevice::Traits WebDevice::traits() const {
   // Each present costs the browser about as much as a whole frame of a
   // bare canvas loop (its compositor scales and draws the whole canvas), so
   // the animation is shown at 15 frames a second: of 30, 24, 20 and 15, the
-  // only rate that brings the page near a quarter of that loop's CPU. What
-  // waits (a key, a pause, a still picture) is shown at once.
+  // rate that comes nearest a quarter of that loop's CPU (measured in a
+  // heat, headless: 0.84 of it at 30, 0.80 at 20, about 0.6 at 15; the rest
+  // is the program's own work and wakeups). A key wait or a pause is shown
+  // at once.
   t.present_us = kPresentUs;
   return t;
 }

@@ -96,6 +96,7 @@ fi
 web() { sed -n "s/^web $1: \([0-9.]*\).*/\1/p" "$TMP/web.txt" 2>/dev/null; }
 web_anim=$(web 'CPU animating')
 web_bare=$(web 'bare page animating')
+web_presents=$(web 'presents animating')
 web_wait=$(web 'CPU at a key wait')
 web_stopped=$(web 'bare page stopped')
 web_kb=$(web 'download gzip')
@@ -151,6 +152,7 @@ row "  (points over 100 ms)" "${quit_over:-?}" "" ""
 row "desktop exit, signal before the wait" "${signal_worst:-?} ms" "<= 100 ms" "$(check "$signal_worst" '<=' 100)"
 row "desktop window on a 1024x768 screen" "${window_1024:-?}" "960x720" "$([ "$window_1024" = 960x720 ] && echo ok || echo MISSED)"
 row "web CPU during an animation (browser, all)" "${web_anim:-?} %" "" ""
+row "  frames shown a second" "${web_presents:-?}" "" ""
 row "  bare page, a full frame every frame" "${web_bare:-?} %" "" ""
 row "  the animation against the bare page" "${web_share:-?}" "<= 0.25" "$(check "$web_share" '<=' 0.25)"
 row "web CPU at a key wait (browser, all)" "${web_wait:-?} %" "<= ${web_stopped:-?} %" "$(check "$web_wait" '<=' "${web_stopped:-0}")"

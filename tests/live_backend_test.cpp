@@ -27,13 +27,18 @@ class ScriptedDevice final : public LiveDevice {
   bool bold = false;
   bool full = false;  // full screen
   std::vector<DeviceInput::Action> acts;
+  Traits device_traits;
+  std::vector<std::pair<std::int64_t, int>> presents;  // the clock and the first pixel of each frame shown
 
-  Traits traits() const override { return Traits{}; }
+  Traits traits() const override { return device_traits; }
   std::int64_t clock_us() const override { return clock_; }
   bool open(int, int) override { return true; }
   void close() override {}
   bool full_screen() const override { return full; }
-  bool present(const Frame&, int, int, bool) override { return true; }
+  bool present(const Frame& f, int, int, bool) override {
+    if (f.pixels) presents.emplace_back(clock_, f.pixels[0]);
+    return true;
+  }
   void wait(Wait how, std::int64_t us) override {
     clock_ += how == Wait::Poll || how == Wait::Tick ? 1 : us;
     if (how == Wait::Poll || how == Wait::Tick || how == Wait::Sleep) return;
@@ -211,6 +216,46 @@ TEST(LiveBackend, MutedOrHeldTheToneIsSilentButTheProgramsSoundIsKept) {
   b.speaker(-5);
   EXPECT_EQ(d.program_sounds, (std::vector<int>{600, 0}));
   for (const int hz : d.tones) EXPECT_EQ(hz, 0);
+}
+
+// A device that shows at most a few presents a second still sees every
+// picture that stays: a still picture once its present is due, the last
+// frame at once when the program waits for a key.
+TEST(LiveBackend, PacedPresentsShowWhatStaysAndTheFrameAtAKeyWait) {
+  constexpr std::int64_t kPresentUs = 50000;
+  ScriptedDevice d;
+  d.device_traits.present_us = kPresentUs;
+  d.batches.push_back({key("k")});
+  LiveBackend b(d, LiveOptions{});
+  std::vector<std::uint8_t> px(4, 0);
+  Frame f;
+  f.width = f.height = 2;
+  f.pixels = px.data();
+  std::int64_t now = 0;
+  b.sync(f, now);  // the first picture, and the controls' first state shown
+  const std::size_t first = d.presents.size();
+  // A second of animation, a new picture every 5 ms.
+  for (int i = 1; i <= 200; ++i) {
+    px[0] = static_cast<std::uint8_t>(i % 15 + 1);
+    b.sync(f, now += 5000);
+  }
+  ASSERT_GE(d.presents.size(), first + 10);
+  for (std::size_t i = first; i < d.presents.size(); ++i) {
+    EXPECT_GE(d.presents[i].first - d.presents[i - 1].first, kPresentUs) << i;
+  }
+  EXPECT_LE(d.presents.size(), first + 20);
+  // A picture that then stands for half a second is shown when its present is due.
+  px[0] = 0;
+  const std::int64_t last = d.presents.back().first;
+  b.sync(f, now += 1000);
+  b.sync(f, now += 500000);
+  ASSERT_EQ(d.presents.back().second, 0);
+  EXPECT_LE(d.presents.back().first, last + kPresentUs + Pacer::kFrameUs);
+  // The frame the program drew last is shown before it waits for a key.
+  px[0] = 9;
+  b.sync(f, now += 1000);
+  EXPECT_EQ(b.read_key(f, now), 'k');
+  EXPECT_EQ(d.presents.back().second, 9);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ Module['qmSaid'] = function (context, english) {
 
   // The canvas holds the frame at one canvas pixel per screen pixel; CSS
   // scales it to the 4:3 shape with crisp pixel edges.
-  var vctx = view.getContext('2d');
+  // Opaque: the compositor need not draw what lies under it.
+  var vctx = view.getContext('2d', { alpha: false });
   var displayOpen = false;
   Module['qmFrameCanvas'] = view;
 
@@ -143,15 +144,24 @@ Module['qmSaid'] = function (context, english) {
     vctx.fillRect(0, 0, view.width, view.height);
   };
 
-  Module['qmPresent'] = function (rgba, w, h, y0, y1, background) {
+  // The frame as an ImageData on the program's memory: a present copies
+  // only its new rows into the canvas, and allocates nothing. A view of
+  // another buffer, place or size (the memory grew, the screen changed) is
+  // made again.
+  var frameImage = null, frameBuffer = null, frameAt = -1;
+  Module['qmPresent'] = function (buffer, at, w, h, y0, y1, background) {
     if (view.width !== w || view.height !== h) {
       view.width = w;
       view.height = h;
     }
-    var rows = new Uint8ClampedArray(rgba);
-    vctx.putImageData(new ImageData(rows, w, y1 - y0), 0, y0);
+    if (buffer !== frameBuffer || at !== frameAt || !frameImage || frameImage.width !== w || frameImage.height !== h) {
+      frameImage = new ImageData(new Uint8ClampedArray(buffer, at, w * h * 4), w, h);
+      frameBuffer = buffer;
+      frameAt = at;
+    }
+    vctx.putImageData(frameImage, 0, 0, 0, y0, w, y1 - y0);
     frameBackground = background;
-    if (bold) boldRows(rows, w, h, y0, y1);
+    if (bold) boldRows(frameImage.data, w, h, y0, y1);
   };
 
   window.addEventListener('resize', layout);
@@ -167,17 +177,23 @@ Module['qmSaid'] = function (context, english) {
   var keyed = document.createElement('canvas'), kctx = keyed.getContext('2d');
   var frameBackground = 0, boldPending = false;  // the background's 0xRRGGBB
 
+  // rows: the whole frame's R, G, B, A bytes, of which rows [y0, y1) are new.
+  var clearImage = null;
   function boldRows(rows, w, h, y0, y1) {
     if (keyed.width !== w || keyed.height !== h) {
       keyed.width = w;
       keyed.height = h;
     }
-    var clear = new Uint8ClampedArray(rows);
+    if (!clearImage || clearImage.width !== w || clearImage.height !== h) clearImage = new ImageData(w, h);
+    var clear = clearImage.data, end = y1 * w * 4;
     var r = frameBackground >> 16 & 255, g = frameBackground >> 8 & 255, b = frameBackground & 255;
-    for (var i = 0; i < clear.length; i += 4) {
-      if (clear[i] === r && clear[i + 1] === g && clear[i + 2] === b) clear[i + 3] = 0;
+    for (var i = y0 * w * 4; i < end; i += 4) {
+      clear[i] = rows[i];
+      clear[i + 1] = rows[i + 1];
+      clear[i + 2] = rows[i + 2];
+      clear[i + 3] = rows[i] === r && rows[i + 1] === g && rows[i + 2] === b ? 0 : 255;
     }
-    kctx.putImageData(new ImageData(clear, w, y1 - y0), 0, y0);
+    kctx.putImageData(clearImage, 0, 0, 0, y0, w, y1 - y0);
     if (!boldPending) {
       boldPending = true;
       window.requestAnimationFrame(drawBold);

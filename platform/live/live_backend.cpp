@@ -20,6 +20,7 @@ LiveBackend::LiveBackend(LiveDevice& device, LiveOptions options)
       opt_(std::move(options)),
       t0_(device.clock_us()),
       controls_(pace_, opt_.speed, opt_.mute, opt_.bold),
+      last_present_(-traits_.present_us),
       last_poll_pump_(-kPollPumpUs) {
   controls_.set_help(opt_.help_keys, opt_.help_extra);
   if (!opt_.start_keys.empty()) start_.emplace(opt_.start_keys);
@@ -48,10 +49,12 @@ const Frame& LiveBackend::showing(const Frame& f) const {
 }
 
 void LiveBackend::present_if_changed(const Frame& program_frame) {
+  present_held_ = false;
   const Frame& f = showing(program_frame);
   int y0, y1;
   shown_.changed_rows(f, y0, y1);
   if (!force_present_ && y1 <= y0) return;
+  last_present_ = elapsed();
   const bool whole = force_present_;
   force_present_ = false;
   const bool have = f.pixels && f.width > 0 && f.height > 0;
@@ -153,11 +156,28 @@ void LiveBackend::hold(const Frame& f) {
 // --- pacing (the loop is the Pacer's) ---
 
 void LiveBackend::tick(const Frame& f) {
-  present_if_changed(f);
+  if (elapsed() - last_present_ >= traits_.present_us) {
+    present_if_changed(f);
+  } else {
+    present_held_ = true;
+  }
   pump(f, LiveDevice::Wait::Tick);
 }
 
 void LiveBackend::wait(const Frame& f, std::int64_t us) {
+  // A held frame is shown when its present is due, should the wait last
+  // that long: the picture then stands still for a while.
+  if (present_held_ && !pace_.paused()) {
+    const std::int64_t due = last_present_ + traits_.present_us - elapsed();
+    if (due < us) {
+      if (due > 0) {
+        device_.wait(LiveDevice::Wait::Sleep, due);
+        us -= due;
+      }
+      present_if_changed(f);
+      if (us < Pacer::kSleepMinUs) return;
+    }
+  }
   // A wait shorter than a frame only sleeps: inputs are taken at the frame
   // ticks, and asking the system for them between every few drawing calls
   // would cost more than the drawing.

@@ -84,6 +84,8 @@ class LiveBackend final : public Backend, private PacingHost {
 
   ShownFrame shown_;  // what the device shows
   bool force_present_ = true;
+  std::int64_t last_present_;   // elapsed() at the last present
+  bool present_held_ = false;   // a frame tick left the screen to the next present that is due
   std::vector<std::uint8_t> help_store_;  // the help panel's pixels
   Frame help_frame_;
 

@@ -21,14 +21,18 @@
 
 namespace qm {
 
-// The rows [y0, y1) of f as 32-bit pixels in `out`, each palette index
+// The rows [y0, y1) of f as 32-bit pixels from `out` on, each palette index
 // through `lut` (f.rgb in the device's own pixel layout).
 inline void rows_as_pixels(const Frame& f, int y0, int y1, const std::array<std::uint32_t, 16>& lut,
-                           std::vector<std::uint32_t>& out) {
+                           std::uint32_t* out) {
   const std::size_t w = static_cast<std::size_t>(f.width);
   const std::size_t first = static_cast<std::size_t>(y0) * w, count = static_cast<std::size_t>(y1 - y0) * w;
-  out.resize(count);
   for (std::size_t i = 0; i < count; ++i) out[i] = lut[f.pixels[first + i] & 15];
+}
+inline void rows_as_pixels(const Frame& f, int y0, int y1, const std::array<std::uint32_t, 16>& lut,
+                           std::vector<std::uint32_t>& out) {
+  out.resize(static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(f.width));
+  rows_as_pixels(f, y0, y1, lut, out.data());
 }
 
 // One input from the device, in the live back end's terms.
@@ -66,6 +70,10 @@ class LiveDevice {
     bool screenshots = false;        // F12 saves a screenshot (the help panel names it)
     bool help_as_text = false;       // the device shows the help panel's lines itself
     std::int64_t start_turn_us = 0;  // a start script gives the system its turn this often
+    // While the program animates, present at most this often (0: at every
+    // frame tick); a key wait or a pause is shown at once, a picture the
+    // program holds once its present is due.
+    std::int64_t present_us = 0;
   };
   virtual Traits traits() const = 0;
 

@@ -15,8 +15,10 @@
 // The page's side of the seam. Everything the page and this file share goes
 // through quoted Module properties (Module["qm…"]), so that a minifier keeps
 // their names:
-//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(rgba, w, h, y0, y1,
-//   background): background is the 0xRRGGBB of colour 0, for the bold view
+//   qmOpenDisplay(w, h), qmCloseDisplay(), qmPresent(buffer, at, w, h, y0, y1,
+//   background): the whole w x h frame as R, G, B, A bytes at offset `at` of
+//   the wasm memory `buffer`, of which rows [y0, y1) are new; background is
+//   the 0xRRGGBB of colour 0, for the bold view
 //   qmKeys: key codes typed, oldest first, until the back end takes them;
 //   qmWake(): set while a wait could end early
 //   qmTone(hz), qmStdout(line), qmEnded(code, message)
@@ -39,9 +41,7 @@ EM_JS(void, qm_js_close_display, (), {
 });
 
 EM_JS(void, qm_js_present, (const void* rgba, int w, int h, int y0, int y1, int background), {
-  if (Module["qmPresent"]) {
-    Module["qmPresent"](HEAPU8.subarray(rgba, rgba + w * (y1 - y0) * 4), w, h, y0, y1, background);
-  }
+  if (Module["qmPresent"]) Module["qmPresent"](HEAPU8.buffer, rgba, w, h, y0, y1, background);
 });
 
 EM_JS(int, qm_js_keys_pending, (), {
@@ -66,7 +66,8 @@ EM_JS(void, qm_js_set_waiting, (int on), {
 });
 
 // Gives the browser its turn until a key is typed (the page calls qmWake) or
-// ms have passed.
+// ms have passed; with ms < 0 only a key or a control ends it, so that no
+// timer wakes an idle page.
 EM_ASYNC_JS(void, qm_js_wait_key, (int ms), {
   await new Promise(function(resolve) {
     var timer = 0;
@@ -75,7 +76,7 @@ EM_ASYNC_JS(void, qm_js_wait_key, (int ms), {
       if (Module["qmWake"] === done) Module["qmWake"] = null;
       resolve();
     };
-    timer = setTimeout(done, ms);
+    if (ms >= 0) timer = setTimeout(done, ms);
     Module["qmWake"] = done;
   });
 });
@@ -140,10 +141,10 @@ namespace qm {
 
 namespace {
 
-constexpr int kKeyWaitMs = 1000;  // a key wait or a pause looks again at least this often
 constexpr int kMaxSleepMs = 250;  // one sleep at most
 constexpr int kOtherKey = 7;      // the page's code for a key that closes the help panel
 constexpr std::int64_t kStartTurnUs = 50000;  // a start script gives the browser its turn this often
+constexpr std::int64_t kPresentUs = 1000000 / 15;  // the animation's presents at most this often
 
 }  // namespace
 
@@ -153,6 +154,14 @@ LiveDevice::Traits WebDevice::traits() const {
   // size of the canvas.
   t.help_as_text = true;
   t.start_turn_us = kStartTurnUs;
+  // Each present costs the browser about as much as a whole frame of a
+  // bare canvas loop (its compositor scales and draws the whole canvas), so
+  // the animation is shown at 15 frames a second: of 30, 24, 20 and 15, the
+  // rate that comes nearest a quarter of that loop's CPU (measured in a
+  // heat, headless: 0.84 of it at 30, 0.80 at 20, about 0.6 at 15; the rest
+  // is the program's own work and wakeups). A key wait or a pause is shown
+  // at once.
+  t.present_us = kPresentUs;
   return t;
 }
 
@@ -178,7 +187,10 @@ bool WebDevice::present(const Frame& f, int y0, int y1, bool) {
       const std::uint32_t c = f.rgb[i];
       lut[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     }
-    rows_as_pixels(f, y0, y1, lut, rgba_);
+    // The whole frame stays here, so that the page reads it in place.
+    const std::size_t w = static_cast<std::size_t>(f.width);
+    rgba_.resize(w * static_cast<std::size_t>(f.height));
+    rows_as_pixels(f, y0, y1, lut, rgba_.data() + static_cast<std::size_t>(y0) * w);
     qm_js_present(rgba_.data(), f.width, f.height, y0, y1, static_cast<int>(f.rgb[0] & 0xFFFFFF));
   }
   return true;
@@ -188,12 +200,18 @@ void WebDevice::wait(Wait how, std::int64_t us) {
   const std::int64_t ms = std::max<std::int64_t>(us / 1000, 1);
   switch (how) {
     case Wait::Poll: return;  // the page's queues are read directly
-    case Wait::Tick: qm_js_yield(); return;
-    case Wait::Sleep: emscripten_sleep(static_cast<unsigned>(std::min<std::int64_t>(ms, kMaxSleepMs))); return;
-    // Both wake when the page types a key or presses a control.
-    case Wait::Input: qm_js_wait_key(static_cast<int>(std::min<std::int64_t>(ms, kMaxSleepMs))); return;
-    case Wait::Idle: qm_js_wait_key(static_cast<int>(std::min<std::int64_t>(ms, kKeyWaitMs))); return;
+    case Wait::Tick:
+      // A sleep since the last tick gave the browser its turn already.
+      if (clock_us() - last_turn_ < Pacer::kFrameUs) return;
+      qm_js_yield();
+      break;
+    case Wait::Sleep: emscripten_sleep(static_cast<unsigned>(std::min<std::int64_t>(ms, kMaxSleepMs))); break;
+    // Both wake when the page types a key or presses a control; while the
+    // run stands still nothing else can end the wait.
+    case Wait::Input: qm_js_wait_key(static_cast<int>(std::min<std::int64_t>(ms, kMaxSleepMs))); break;
+    case Wait::Idle: qm_js_wait_key(-1); break;
   }
+  last_turn_ = clock_us();
 }
 
 std::optional<DeviceInput> WebDevice::next_input() {

@@ -35,7 +35,8 @@ class WebDevice final : public LiveDevice {
 
  private:
   bool display_ = false;
-  std::vector<std::uint32_t> rgba_;
+  std::vector<std::uint32_t> rgba_;  // the frame shown, in the canvas's pixel layout
+  std::int64_t last_turn_ = 0;       // clock_us() when the browser last had its turn
 };
 
 // Whether the page starts with the sound off (the visitor's last choice).

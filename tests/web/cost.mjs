@@ -4,8 +4,10 @@
 // animates (a heat of the difficult fight) and while it waits for a key,
 // against a bare page that uploads a full 640 x 480 frame into a canvas of
 // the same size on every animation frame, and the same page with its loop
-// stopped; and the gzip size of what a browser loads.
-// Usage: node cost.mjs [seconds]   (QM_WEB_SITE: the built site directory)
+// stopped; and the gzip size of what a browser loads. The bare page and the
+// program take turns, a few rounds of each, and each figure is the median of
+// its rounds, so that a burst of load on the machine moves neither alone.
+// Usage: node cost.mjs [seconds] [rounds]   (QM_WEB_SITE: the built site directory)
 // Prints lines "NAME: VALUE" for bench/run.sh.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -15,6 +17,7 @@ import zlib from 'node:zlib';
 import { SITE, launch, serve, waitIdle } from './lib.mjs';
 
 const seconds = Number(process.argv[2] || 4);
+const rounds = Number(process.argv[3] || 3);
 const TICK_S = 1 / 100;  // USER_HZ, as /proc gives CPU times
 
 // CPU seconds used so far by every process descended from this one.
@@ -39,7 +42,8 @@ function treeCpu() {
   return total;
 }
 
-// The share of one core the browser uses over `seconds` of wall time.
+// The share of one core the browser uses over `seconds` of wall time
+// (times `factor`: the small figures of a page at rest want a longer look).
 async function cpuShare(factor = 1) {
   const c0 = treeCpu(), t0 = performance.now();
   await new Promise((r) => setTimeout(r, seconds * factor * 1000));
@@ -61,6 +65,7 @@ function frame() {
 requestAnimationFrame(frame);
 </script>`;
 
+const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
 const viewport = { width: 1280, height: 800 };
 const server = await serve(SITE);
 const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qm-bare-'));
@@ -75,33 +80,60 @@ try {
   });
   await probe.context().close();
 
-  // First the bare page, then the program at a heat's start.
   fs.writeFileSync(path.join(bareDir, 'index.html'),
     BARE.replace('WIDTH', String(size.w)).replace('HEIGHT', String(size.h)));
   const bareServer = await serve(bareDir);
-  const bareContext = await browser.newContext({ viewport });
-  const bare = await bareContext.newPage();
-  await bare.goto(bareServer.url + 'index.html');
-  await new Promise((r) => setTimeout(r, 1000));
-  const bareAnimating = await cpuShare();
-  await bare.evaluate(() => { window.running = false; });
-  await new Promise((r) => setTimeout(r, 1000));
-  const bareStopped = await cpuShare(2);
-  await bareContext.close();
-  await bareServer.close();
 
-  const context = await browser.newContext({ viewport });
-  const page = await context.newPage();
-  await page.goto(server.url + 'index.html#keys=' + encodeURIComponent('{enter}{enter}B{enter}22'));
-  await waitIdle(page, 0, 60000);
-  // Past the service worker's first downloads.
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await new Promise((r) => setTimeout(r, 2000));
-  const waiting = await cpuShare(2);  // small figures: a longer look
-  await page.keyboard.press(' ');
-  const animating = await cpuShare();
-  const stillAnimating = await page.evaluate(() => !Module['qmWaitingForKey']);
-  await context.close();
+  async function bareRound() {
+    const context = await browser.newContext({ viewport });
+    const bare = await context.newPage();
+    await bare.goto(bareServer.url + 'index.html');
+    await new Promise((r) => setTimeout(r, 1000));
+    const animating = await cpuShare();
+    await bare.evaluate(() => { window.running = false; });
+    await new Promise((r) => setTimeout(r, 1000));
+    const stopped = await cpuShare(3);
+    await context.close();
+    return { animating, stopped };
+  }
+
+  // The program at a heat's start, then the heat.
+  async function programRound() {
+    const context = await browser.newContext({ viewport });
+    const page = await context.newPage();
+    await page.goto(server.url + 'index.html#keys=' + encodeURIComponent('{enter}{enter}B{enter}22'));
+    await waitIdle(page, 0, 60000);
+    // Past the service worker's first downloads.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await new Promise((r) => setTimeout(r, 2000));
+    const waiting = await cpuShare(3);
+    await page.evaluate(() => {
+      const shown = Module['qmPresent'];
+      window.qmPresents = 0;
+      Module['qmPresent'] = function () {
+        window.qmPresents++;
+        return shown.apply(this, arguments);
+      };
+    });
+    const t0 = performance.now();
+    await page.keyboard.press(' ');
+    const animating = await cpuShare();
+    const presents = await page.evaluate(() => window.qmPresents) / ((performance.now() - t0) / 1000);
+    const still = await page.evaluate(() => !Module['qmWaitingForKey']);
+    await context.close();
+    return { waiting, animating, presents, still };
+  }
+
+  const bares = [], programs = [];
+  for (let i = 0; i < rounds; ++i) {
+    bares.push(await bareRound());
+    programs.push(await programRound());
+  }
+  await bareServer.close();
+  const of = (list, name) => median(list.map((r) => r[name]));
+  const bareAnimating = of(bares, 'animating'), bareStopped = of(bares, 'stopped');
+  const waiting = of(programs, 'waiting'), animating = of(programs, 'animating');
+  const presents = of(programs, 'presents'), stillAnimating = programs.every((r) => r.still);
 
   let gzip = 0;
   for (const name of ['index.html', 'qm.css', 'qm-moments.css', 'qm.js', 'qm-moments.js', 'quantamirage.js',
@@ -111,6 +143,7 @@ try {
   const pct = (v) => v.toFixed(1);
   console.log(`web picture: ${size.w}x${size.h}`);
   console.log(`web CPU animating: ${pct(animating)} %${stillAnimating ? '' : ' (the animation ended early)'}`);
+  console.log(`web presents animating: ${presents.toFixed(1)} /s`);
   console.log(`web bare page animating: ${pct(bareAnimating)} %`);
   console.log(`web CPU at a key wait: ${pct(waiting)} %`);
   console.log(`web bare page stopped: ${pct(bareStopped)} %`);

@@ -36,22 +36,46 @@ target_link_options(quantamirage_web PRIVATE
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,onRuntimeInitialized,locateFile])
 # Asyncify instruments every function that might reach a sleep, which with
 # virtual calls and the exceptions' invoke imports is most of them; the
-# library's strings, locales, number formatting, allocation and casts never
-# call back into the program, so they are left as they are (a tenth less to
-# download).
+# library's strings, number formatting, allocation and casts never call back
+# into the program, so they are left as they are. (The module has no stream
+# or locale code: platform/line_sink.h.)
 set_target_properties(quantamirage_web PROPERTIES
   LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.json
   OUTPUT_NAME quantamirage
   RUNTIME_OUTPUT_DIRECTORY ${QM_SITE_DIR})
 
-# The page's own files, copied next to quantamirage.js and .wasm.
+# The scripts and styles are published minified (Debian's esbuild): their
+# comments and long names are nearly half of the page's own download. The
+# sources in web/ stay as they are read, and emcc's script, which has only its
+# whitespace taken out, is minified too. Top-level names are kept, so the page's
+# scripts still meet in Module and in each other's globals.
+find_program(QM_ESBUILD NAMES esbuild REQUIRED)
+# emcc optimises the module before Asyncify instruments it, not after:
+# binaryen's size passes run again on the finished module until it shrinks
+# no more (about 1 % less to download).
+find_program(QM_WASM_OPT NAMES wasm-opt REQUIRED)
+add_custom_command(TARGET quantamirage_web POST_BUILD
+  COMMAND ${QM_ESBUILD} --minify --log-level=warning --allow-overwrite
+    ${QM_SITE_DIR}/quantamirage.js --outfile=${QM_SITE_DIR}/quantamirage.js
+  COMMAND ${QM_WASM_OPT} --mvp-features -Oz --converge ${QM_SITE_DIR}/quantamirage.wasm
+    -o ${QM_SITE_DIR}/quantamirage.wasm
+  VERBATIM)
+
+# The page's own files, next to quantamirage.js and .wasm.
 file(GLOB QM_WEB_PAGE CONFIGURE_DEPENDS web/*.html web/*.js web/*.css)
 set(QM_WEB_PAGE_OUT)
 foreach(file ${QM_WEB_PAGE})
   get_filename_component(name ${file} NAME)
-  add_custom_command(OUTPUT ${QM_SITE_DIR}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${QM_SITE_DIR}/${name}
-    DEPENDS ${file})
+  if(name MATCHES "\\.(js|css)$")
+    add_custom_command(OUTPUT ${QM_SITE_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_SITE_DIR}
+      COMMAND ${QM_ESBUILD} --minify --log-level=warning ${file} --outfile=${QM_SITE_DIR}/${name}
+      DEPENDS ${file} VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${QM_SITE_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${QM_SITE_DIR}/${name}
+      DEPENDS ${file})
+  endif()
   list(APPEND QM_WEB_PAGE_OUT ${QM_SITE_DIR}/${name})
 endforeach()
 # Each language's texts, the page's own and the program's, laid out as for
@@ -103,6 +127,7 @@ string(REPLACE ";" "\\;" QM_WEB_CACHED_ARG "${QM_WEB_CACHED}")
 add_custom_command(OUTPUT ${QM_SITE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${QM_SITE_DIR} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js.in
     "-DFILES=${QM_WEB_CACHED_ARG}" -P ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
+  COMMAND ${QM_ESBUILD} --minify --log-level=warning --allow-overwrite ${QM_SITE_DIR}/sw.js --outfile=${QM_SITE_DIR}/sw.js
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js.in ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
     ${QM_WEB_PAGE_OUT} ${QM_WEB_APP_OUT} $<TARGET_FILE:quantamirage_web>)
 add_custom_target(qm_web_app ALL DEPENDS ${QM_SITE_DIR}/sw.js)

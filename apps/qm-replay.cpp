@@ -27,6 +27,7 @@
 #include "platform/headless/stop_signals.h"
 #include "platform/png/png.h"
 #include "platform/runtime.h"
+#include "platform/stream_lines.h"
 #include "shell/program.h"
 
 namespace {
@@ -184,11 +185,12 @@ int run(int argc, char** argv) {
   const qm::StopSignals stop_signals;
   qm::HeadlessBackend backend(std::move(keys), o.adapter, o.max_ms, std::cout);
   qm::RunOptions options;
-  options.trace = trace->stream();
+  std::optional<qm::StreamLines> trace_lines, transcript_lines;
+  if (trace->stream()) options.trace = &trace_lines.emplace(*trace->stream());
   options.trace_ops = o.trace_ops;
   options.language = o.language;
   options.texts = qm::CompiledTexts(o.language);
-  options.transcript = transcript->stream();
+  if (transcript->stream()) options.transcript = &transcript_lines.emplace(*transcript->stream());
   std::unique_ptr<qm::GifRecorder> recorder;
   std::unique_ptr<qm::GifRecordingBackend> recording;
   if (gif->stream()) {

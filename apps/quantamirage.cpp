@@ -21,6 +21,7 @@
 #include "platform/desktop/desktop_device.h"
 #include "platform/live/live_backend.h"
 #include "platform/runtime.h"
+#include "platform/stream_lines.h"
 #include "platform/startup_words.h"
 #include "platform/window_scale.h"
 #include "shell/program.h"
@@ -136,7 +137,8 @@ int run(int argc, char** argv) {
     });
     qm::LiveBackend backend(*device, std::move(o.live));
     qm::RunOptions options;
-    options.transcript = transcript->stream();
+    std::optional<qm::StreamLines> transcript_lines;
+    if (transcript->stream()) options.transcript = &transcript_lines.emplace(*transcript->stream());
     options.language = o.language;
     options.texts = qm::CompiledTexts(o.language);
     qm::Runtime rt(backend, options);

@@ -100,6 +100,7 @@ web_presents=$(web 'presents animating')
 web_wait=$(web 'CPU at a key wait')
 web_stopped=$(web 'bare page stopped')
 web_kb=$(web 'download gzip')
+web_parts=$(sed -n 's/^web download parts: wasm \([0-9.]*\) KB, quantamirage.js \([0-9.]*\) KB, page files \([0-9.]*\) KB/\1 + \2 + \3 KB/p' "$TMP/web.txt" 2>/dev/null)
 web_share=$(awk -v a="$web_anim" -v b="$web_bare" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }')
 
 # ---- how fast the desktop program ends ----
@@ -157,5 +158,6 @@ row "  bare page, a full frame every frame" "${web_bare:-?} %" "" ""
 row "  the animation against the bare page" "${web_share:-?}" "<= 0.25" "$(check "$web_share" '<=' 0.25)"
 row "web CPU at a key wait (browser, all)" "${web_wait:-?} %" "<= ${web_stopped:-?} %" "$(check "$web_wait" '<=' "${web_stopped:-0}")"
 row "web download, gzip" "${web_kb:-?} KB" "<= 150 KB" "$(check "$web_kb" '<=' 150)"
+row "  module + emcc's script + page files" "${web_parts:-?}" "" ""
 row "peak memory, qm-replay (any tour path)" "$(mb "$replay_kb")" "<= 30 MB" "$(check "$replay_kb" '<=' 30720)"
 row "peak memory, desktop" "$(mb "${desktop_kb:-0}")" "<= 30 MB" "$(check "$desktop_kb" '<=' 30720)"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/runtime.h"
 
-#include <ostream>
 
 namespace qm {
 
@@ -81,12 +80,14 @@ bool Runtime::tracing(const char* op) const {
   return options_.trace_ops.count(op) != 0;
 }
 
-void Runtime::trace_line(const std::string& line) { *options_.trace << line << '\n'; }
+void Runtime::trace_line(const std::string& line) { options_.trace->line(line); }
 
 // Each line goes out at once, to a file or a pipe as to a terminal: a screen
 // reader or a speech pipe reads the page while the window shows it.
 void Runtime::transcript_line(const std::string& line) {
-  if (options_.transcript) *options_.transcript << line << '\n' << std::flush;
+  if (!options_.transcript) return;
+  options_.transcript->line(line);
+  options_.transcript->flush();
 }
 
 void Runtime::set_cost_model(const CostModel& cost) { cost_ = cost; }

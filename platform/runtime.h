@@ -7,13 +7,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <set>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/cost_model.h"
 #include "platform/key_gate.h"
+#include "platform/line_sink.h"
 #include "platform/raster.h"
 #include "platform/text_render.h"
 
@@ -27,9 +27,9 @@ struct ProgramExit {
 };
 
 struct RunOptions {
-  std::ostream* trace = nullptr;       // call trace; nullptr: none
+  LineSink* trace = nullptr;           // call trace; nullptr: none
   std::set<std::string> trace_ops;     // empty: every operation except PutPixel
-  std::ostream* transcript = nullptr;  // text pages; nullptr: none
+  LineSink* transcript = nullptr;      // text pages; nullptr: none
   int fail_registration = 0;           // test hook: the n-th registration (1-based) fails
   // Platform operations the run may make; past it the run stops as at the
   // time limit (ops() tells which). 0: no limit. Catches endless loops that

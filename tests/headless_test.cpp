@@ -19,6 +19,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/png/png.h"
 #include "platform/runtime.h"
+#include "platform/stream_lines.h"
 
 namespace qm {
 namespace {
@@ -238,8 +239,9 @@ TEST_F(HeadlessKeys, StandardOutputLines) {
 TEST_F(HeadlessKeys, RuntimePollLoopMeetsAWaitedKey) {
   HeadlessBackend b = make("{wait 30}z");
   std::ostringstream trace;
+  StreamLines trace_lines(trace);
   RunOptions opts;
-  opts.trace = &trace;
+  opts.trace = &trace_lines;
   opts.trace_ops = {"KeyPressed", "ReadKey"};
   Runtime rt(b, opts);
   long polls = 0;

@@ -355,8 +355,8 @@ struct Spoken {
 
 Spoken speak(const std::string& keys) {
   ScreenText text;
-  LineStream trace([&](std::string_view l) { text.trace_line(l); });
-  LineStream transcript([&](std::string_view l) { text.transcript_line(l); });
+  LineFunction trace([&](std::string_view l) { text.trace_line(l); });
+  LineFunction transcript([&](std::string_view l) { text.transcript_line(l); });
   std::ostringstream out;
   HeadlessBackend headless(parse_key_script(keys), Adapter::VGA, 3600000, out);
   Announcing b(headless, text);

@@ -10,11 +10,13 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
+#include "platform/stream_lines.h"
 
 namespace qm::test {
 
 struct Rig {
   std::ostringstream out, trace, transcript;
+  StreamLines trace_sink{trace}, transcript_sink{transcript};
   HeadlessBackend backend;
   Runtime runtime;
 
@@ -42,9 +44,9 @@ struct Rig {
  private:
   RunOptions options(const std::vector<std::string>& trace_ops, int fail_registration) {
     RunOptions o;
-    o.trace = &trace;
+    o.trace = &trace_sink;
     o.trace_ops = {trace_ops.begin(), trace_ops.end()};
-    o.transcript = &transcript;
+    o.transcript = &transcript_sink;
     o.fail_registration = fail_registration;
     return o;
   }

@@ -16,6 +16,7 @@
 #include "platform/crt.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
+#include "platform/stream_lines.h"
 #include "platform/wait_help.h"
 #include "shell/program.h"
 #include "tests/campaign/tour.h"
@@ -68,9 +69,10 @@ struct RunEnd {
 RunEnd RunScript(const KeyScript& keys, Adapter adapter) {
   std::ostringstream out, trace, transcript;
   Watching backend(keys, adapter, out);
+  StreamLines trace_lines(trace), transcript_lines(transcript);
   RunOptions options;
-  options.trace = &trace;
-  options.transcript = &transcript;
+  options.trace = &trace_lines;
+  options.transcript = &transcript_lines;
   Runtime rt(backend, options);
   const RunResult r = rt.run(QuantaMirage);
   const Frame f = rt.frame();

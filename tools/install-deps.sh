@@ -13,7 +13,7 @@ if [ "${1:-build}" = deb ] || [ "${1:-build}" = test ]; then
   need+=(dpkg-dev debhelper)
 fi
 if [ "${1:-build}" = test ]; then
-  need+=(xvfb xauth xdotool x11-utils xclip imagemagick python3 emscripten chromium)
+  need+=(xvfb xauth xdotool x11-utils xclip imagemagick python3 emscripten esbuild chromium)
   # The page texts' spelling and line-end splits.
   need+=(hunspell hunspell-en-us python3-pyphen hunspell-de-de hunspell-fr hunspell-es)
   need+=(lintian desktop-file-utils appstream mandoc)

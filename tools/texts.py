@@ -165,10 +165,17 @@ msgstr ""
 
 
 def write_atomic(path, text):
-    """Writes through a temporary file beside path, so a failed write keeps the old file."""
-    d = os.path.dirname(os.path.abspath(path))
+    """Writes through a temporary file beside path (beside the file a symlink
+    names), so a failed write keeps the old file. The new file has the
+    permissions a plain write would give it, not mkstemp's owner-only ones:
+    a web server must read the site's lang-*.json."""
+    path = os.path.realpath(path)
+    d = os.path.dirname(path)
     fd, tmp = tempfile.mkstemp(dir=d, prefix=".texts-")
     try:
+        umask = os.umask(0)
+        os.umask(umask)
+        os.fchmod(fd, 0o666 & ~umask)
         with os.fdopen(fd, "w", encoding="utf-8") as f:
             f.write(text)
         os.replace(tmp, path)

@@ -21,43 +21,92 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel"
 endif()
 
 set(QM_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+find_program(QM_HOST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(QM_HOST_PYTHON NAMES python3 REQUIRED)
+find_program(QM_WASM_DIS NAMES wasm-dis REQUIRED)
 
 file(GLOB QM_WEB_SRC CONFIGURE_DEPENDS platform/web/*.cpp platform/live/*.cpp platform/moments/*.cpp platform/headless/*.cpp)
-add_executable(quantamirage_web apps/quantamirage_web.cpp ${QM_WEB_SRC})
-target_link_libraries(quantamirage_web PRIVATE qm_program)
-target_link_options(quantamirage_web PRIVATE
+add_library(qm_web_objects OBJECT apps/quantamirage_web.cpp ${QM_WEB_SRC})
+target_link_libraries(qm_web_objects PUBLIC qm_program)
+set(QM_WEB_LINK
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=262144
-  -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.json
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sMALLOC=emmalloc
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,onRuntimeInitialized,locateFile])
-# Asyncify instruments every function that might reach a sleep, which with
-# virtual calls and the exceptions' invoke imports is most of them; the
-# library's strings, locales, number formatting, allocation and casts never
-# call back into the program, so they are left as they are (a tenth less to
-# download).
+
+# Asyncify instruments every function that might reach a sleep. Left to
+# itself it takes every indirect call for one that may, and with the
+# exceptions' invoke imports most calls are. So the program is first linked
+# with nothing instrumented and its names kept, tools/asyncify_remove.py
+# follows its calls (an invoke names its function by a constant) and lists
+# every function that reaches no sleep (the sleeps: emscripten_sleep and the
+# sources' EM_ASYNC_JS), after web/asyncify_remove.json: the library's
+# strings, allocation, casts and terminate, which never call back into the
+# program. (The module has no stream or locale code: platform/line_sink.h.)
+set(QM_ASYNCIFY_DIR ${CMAKE_BINARY_DIR}/asyncify)
+file(WRITE ${QM_ASYNCIFY_DIR}/nothing.json "[\"*\"]\n")
+add_executable(quantamirage_uninstrumented $<TARGET_OBJECTS:qm_web_objects>)
+target_link_libraries(quantamirage_uninstrumented PRIVATE qm_program)
+target_link_options(quantamirage_uninstrumented PRIVATE ${QM_WEB_LINK}
+  -sASYNCIFY_REMOVE=@${QM_ASYNCIFY_DIR}/nothing.json --profiling-funcs)
+set_target_properties(quantamirage_uninstrumented PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QM_ASYNCIFY_DIR})
+set(QM_WEB_ASYNC_SRC ${CMAKE_CURRENT_SOURCE_DIR}/apps/quantamirage_web.cpp ${QM_WEB_SRC})
+add_custom_command(OUTPUT ${QM_ASYNCIFY_DIR}/remove.json
+  COMMAND ${QM_HOST_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/asyncify_remove.py ${QM_WASM_DIS}
+    ${QM_ASYNCIFY_DIR}/quantamirage_uninstrumented.wasm ${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.json
+    ${QM_ASYNCIFY_DIR}/remove.json ${QM_WEB_ASYNC_SRC}
+  DEPENDS quantamirage_uninstrumented ${CMAKE_CURRENT_SOURCE_DIR}/tools/asyncify_remove.py
+    ${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.json ${QM_WEB_ASYNC_SRC})
+add_custom_target(qm_asyncify_remove DEPENDS ${QM_ASYNCIFY_DIR}/remove.json)
+
+add_executable(quantamirage_web $<TARGET_OBJECTS:qm_web_objects>)
+target_link_libraries(quantamirage_web PRIVATE qm_program)
+target_link_options(quantamirage_web PRIVATE ${QM_WEB_LINK} -sASYNCIFY_REMOVE=@${QM_ASYNCIFY_DIR}/remove.json)
+add_dependencies(quantamirage_web qm_asyncify_remove)
 set_target_properties(quantamirage_web PROPERTIES
-  LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.json
+  LINK_DEPENDS ${QM_ASYNCIFY_DIR}/remove.json
   OUTPUT_NAME quantamirage
   RUNTIME_OUTPUT_DIRECTORY ${QM_SITE_DIR})
 
-# The page's own files, copied next to quantamirage.js and .wasm.
+# The scripts and styles are published minified (Debian's esbuild): their
+# comments and long names are nearly half of the page's own download. The
+# sources in web/ stay as they are read, and emcc's script, which has only its
+# whitespace taken out, is minified too. Top-level names are kept, so the page's
+# scripts still meet in Module and in each other's globals.
+find_program(QM_ESBUILD NAMES esbuild REQUIRED)
+# emcc optimises the module before Asyncify instruments it, not after:
+# binaryen's size passes run again on the finished module until it shrinks
+# no more (about 1 % less to download).
+find_program(QM_WASM_OPT NAMES wasm-opt REQUIRED)
+add_custom_command(TARGET quantamirage_web POST_BUILD
+  COMMAND ${QM_ESBUILD} --minify --log-level=warning --allow-overwrite
+    ${QM_SITE_DIR}/quantamirage.js --outfile=${QM_SITE_DIR}/quantamirage.js
+  COMMAND ${QM_WASM_OPT} --mvp-features -Oz --converge ${QM_SITE_DIR}/quantamirage.wasm
+    -o ${QM_SITE_DIR}/quantamirage.wasm
+  VERBATIM)
+
+# The page's own files, next to quantamirage.js and .wasm.
 file(GLOB QM_WEB_PAGE CONFIGURE_DEPENDS web/*.html web/*.js web/*.css)
 set(QM_WEB_PAGE_OUT)
 foreach(file ${QM_WEB_PAGE})
   get_filename_component(name ${file} NAME)
-  add_custom_command(OUTPUT ${QM_SITE_DIR}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${QM_SITE_DIR}/${name}
-    DEPENDS ${file})
+  if(name MATCHES "\\.(js|css)$")
+    add_custom_command(OUTPUT ${QM_SITE_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_SITE_DIR}
+      COMMAND ${QM_ESBUILD} --minify --log-level=warning ${file} --outfile=${QM_SITE_DIR}/${name}
+      DEPENDS ${file} VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${QM_SITE_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${QM_SITE_DIR}/${name}
+      DEPENDS ${file})
+  endif()
   list(APPEND QM_WEB_PAGE_OUT ${QM_SITE_DIR}/${name})
 endforeach()
 # Each language's texts, the page's own and the program's, laid out as for
 # the native programs and loaded only when the language is chosen.
-find_program(QM_HOST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-find_program(QM_HOST_PYTHON NAMES python3 REQUIRED)
 foreach(lang de fr es)
   add_custom_command(OUTPUT ${QM_SITE_DIR}/lang-${lang}.json
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_SITE_DIR}
@@ -103,6 +152,7 @@ string(REPLACE ";" "\\;" QM_WEB_CACHED_ARG "${QM_WEB_CACHED}")
 add_custom_command(OUTPUT ${QM_SITE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${QM_SITE_DIR} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js.in
     "-DFILES=${QM_WEB_CACHED_ARG}" -P ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
+  COMMAND ${QM_ESBUILD} --minify --log-level=warning --allow-overwrite ${QM_SITE_DIR}/sw.js --outfile=${QM_SITE_DIR}/sw.js
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js.in ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
     ${QM_WEB_PAGE_OUT} ${QM_WEB_APP_OUT} $<TARGET_FILE:quantamirage_web>)
 add_custom_target(qm_web_app ALL DEPENDS ${QM_SITE_DIR}/sw.js)

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/headless/headless_backend.h"
 
-#include <ostream>
 #include <utility>
 
 #include "platform/headless/stop_signals.h"
+#include "platform/stream_lines.h"
 
 namespace qm {
 
-HeadlessBackend::HeadlessBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, std::ostream& out)
+HeadlessBackend::HeadlessBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, LineSink& out)
     : keys_(std::move(keys)), adapter_(adapter), max_us_(max_ms * 1000), out_(out) {}
+
+HeadlessBackend::HeadlessBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, std::ostream& out)
+    : HeadlessBackend(std::move(keys), adapter, max_ms, std::make_unique<StreamLines>(out)) {}
+
+HeadlessBackend::HeadlessBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, std::unique_ptr<LineSink> out)
+    : keys_(std::move(keys)), adapter_(adapter), max_us_(max_ms * 1000), owned_out_(std::move(out)), out_(*owned_out_) {}
 
 bool HeadlessBackend::open_display(int, int) {
   return adapter_ == Adapter::VGA || adapter_ == Adapter::EGA || adapter_ == Adapter::CGA;
@@ -18,7 +24,7 @@ bool HeadlessBackend::open_display(int, int) {
 // A stop signal, or a standard output nobody reads any more, ends the run at
 // the next call, with every output still to be finished.
 void HeadlessBackend::stop_if_asked() const {
-  if (StopSignals::caught() != 0 || out_.fail()) throw Stop{Stop::Closed};
+  if (StopSignals::caught() != 0 || out_.failed()) throw Stop{Stop::Closed};
 }
 
 void HeadlessBackend::sync(const Frame&, std::int64_t now_us) {
@@ -71,6 +77,6 @@ std::string HeadlessBackend::read_line(const Frame& frame, std::int64_t& now_us,
   return read_line_from_keys(*this, frame, now_us);
 }
 
-void HeadlessBackend::write_stdout(std::string_view line) { out_ << line << '\n'; }
+void HeadlessBackend::write_stdout(std::string_view line) { out_.line(line); }
 
 }  // namespace qm

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 
 #include "platform/backend.h"
 #include "platform/headless/key_script.h"
+#include "platform/line_sink.h"
 
 namespace qm {
 
@@ -19,6 +21,8 @@ class HeadlessBackend : public Backend {
   static constexpr long kIdlePollLimit = 100000;
 
   // `out` receives the program's standard output lines.
+  HeadlessBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, LineSink& out);
+  // The same into a standard stream (the web page never makes one).
   HeadlessBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, std::ostream& out);
 
   Adapter adapter() const override { return adapter_; }
@@ -42,10 +46,13 @@ class HeadlessBackend : public Backend {
   std::int64_t available_at(std::size_t i) const;
   void stop_if_asked() const;
 
+  HeadlessBackend(KeyScript keys, Adapter adapter, std::int64_t max_ms, std::unique_ptr<LineSink> out);
+
   KeyScript keys_;
   Adapter adapter_;
   std::int64_t max_us_;
-  std::ostream& out_;
+  std::unique_ptr<LineSink> owned_out_;
+  LineSink& out_;
   std::size_t next_ = 0;
   std::int64_t last_read_us_ = 0;  // start-up counts as the read before the first key
   long idle_polls_ = 0;

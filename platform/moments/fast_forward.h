@@ -8,11 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
+#include "platform/line_sink.h"
 #include "platform/moments/key_journal.h"
 
 namespace qm {
@@ -42,7 +42,7 @@ class FastForward {
 
  private:
   KeyScript keys_;
-  std::ostringstream unused_;  // the replay's standard output is the back end's own
+  LineFunction unused_{[](std::string_view) {}};  // the replay's standard output is the back end's own
   HeadlessBackend replay_;
   std::size_t next_ = 0;
   int tone_ = 0;

@@ -9,8 +9,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <ostream>
-#include <streambuf>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,36 +47,6 @@ class ScreenText {
   std::map<char, std::string> drawn_entries_;  // menu entries drawn since the last wait
   std::map<char, std::string> menu_;           // the menu the program waits at
   std::string label_ = "QUANTAMIRAGE";
-};
-
-// An output stream that hands each line it is given, without its end, to a
-// function (the run's trace or transcript, into ScreenText).
-class LineStream : public std::ostream {
- public:
-  explicit LineStream(std::function<void(std::string_view)> each) : std::ostream(&buf_), buf_(std::move(each)) {}
-
- private:
-  class Buf : public std::streambuf {
-   public:
-    explicit Buf(std::function<void(std::string_view)> each) : each_(std::move(each)) {}
-
-   protected:
-    int_type overflow(int_type c) override {
-      if (c == traits_type::eof()) return traits_type::not_eof(c);
-      if (c == '\n') {
-        each_(line_);
-        line_.clear();
-      } else {
-        line_ += static_cast<char>(c);
-      }
-      return c;
-    }
-
-   private:
-    std::function<void(std::string_view)> each_;
-    std::string line_;
-  };
-  Buf buf_;
 };
 
 }  // namespace qm

@@ -40,7 +40,7 @@ class WebPageText {
 
  private:
   ScreenText text_;
-  LineStream trace_, transcript_;
+  LineFunction trace_, transcript_;
   std::string label_;
 };
 

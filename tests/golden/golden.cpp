@@ -10,6 +10,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/runtime.h"
+#include "platform/stream_lines.h"
 #include "shell/program.h"
 #include "tests/campaign/campaign.h"
 #include "tests/campaign/tour.h"
@@ -110,10 +111,11 @@ RunHash HashRun(std::string_view script, Adapter adapter) {
   std::ostream trace(&trace_buf), transcript(&transcript_buf);
   std::ostringstream out;
   HeadlessBackend backend(parse_key_script(script), adapter, campaign::TimeBound(script, campaign::Limits{}), out);
+  StreamLines trace_lines(trace), transcript_lines(transcript);
   RunOptions options;
-  options.trace = &trace;
+  options.trace = &trace_lines;
   options.trace_ops = kAllOps;
-  options.transcript = &transcript;
+  options.transcript = &transcript_lines;
   options.max_ops = campaign::Limits{}.max_ops;
   Runtime rt(backend, options);
   const RunResult r = rt.run(QuantaMirage);
@@ -131,10 +133,11 @@ std::uint64_t HashWaitScreens(std::string_view script, Adapter adapter) {
   std::ostringstream out;
   WaitScreenBackend backend(parse_key_script(script), adapter, campaign::TimeBound(script, campaign::Limits{}), out,
                             watch_buf, hash);
+  StreamLines watch_lines(watch), hash_lines(hash);
   RunOptions options;
-  options.trace = &watch;
+  options.trace = &watch_lines;
   options.trace_ops = {"ClearDevice", "OutTextXY"};
-  options.transcript = &hash;
+  options.transcript = &hash_lines;
   options.max_ops = campaign::Limits{}.max_ops;
   Runtime rt(backend, options);
   const RunResult r = rt.run(QuantaMirage);

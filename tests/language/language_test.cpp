@@ -25,6 +25,7 @@
 #include "platform/controls.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
+#include "platform/stream_lines.h"
 #include "platform/utf8.h"
 #include "shell/program.h"
 #include "tests/campaign/tour.h"
@@ -52,10 +53,11 @@ struct Ran {
 Ran RunIn(const std::string& language, const campaign::TourPath& path) {
   std::ostringstream out, trace, transcript;
   HeadlessBackend backend(parse_key_script(path.keys), path.adapter, 3600000, out);
+  StreamLines trace_lines(trace), transcript_lines(transcript);
   RunOptions options;
-  options.trace = &trace;
+  options.trace = &trace_lines;
   options.trace_ops = {"OutTextXY"};
-  options.transcript = &transcript;
+  options.transcript = &transcript_lines;
   if (!language.empty()) {
     options.language = language;
     options.texts = CompiledTexts(language);

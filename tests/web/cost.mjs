@@ -4,9 +4,11 @@
 // animates (a heat of the difficult fight) and while it waits for a key,
 // against a bare page that uploads a full 640 x 480 frame into a canvas of
 // the same size on every animation frame, and the same page with its loop
-// stopped; and the gzip size of what a browser loads. The bare page and the
-// program take turns, a few rounds of each, and each figure is the median of
-// its rounds, so that a burst of load on the machine moves neither alone.
+// stopped; and the gzip size of what a reader's browser fetches on a first
+// visit in English (a language's texts load only when it is chosen). The
+// bare page and the program take turns, a few rounds of each, and each
+// figure is the median of its rounds, so that a burst of load on the machine
+// moves neither alone.
 // Usage: node cost.mjs [seconds] [rounds]   (QM_WEB_SITE: the built site directory)
 // Prints lines "NAME: VALUE" for bench/run.sh.
 import fs from 'node:fs';
@@ -101,6 +103,7 @@ try {
   async function programRound() {
     const context = await browser.newContext({ viewport });
     const page = await context.newPage();
+    const firstRequest = server.requests.length;
     await page.goto(server.url + 'index.html#keys=' + encodeURIComponent('{enter}{enter}B{enter}22'));
     await waitIdle(page, 0, 60000);
     // Past the service worker's first downloads.
@@ -120,8 +123,12 @@ try {
     const animating = await cpuShare();
     const presents = await page.evaluate(() => window.qmPresents) / ((performance.now() - t0) / 1000);
     const still = await page.evaluate(() => !Module['qmWaitingForKey']);
+    // What this first visit fetched, the service worker's offline copies
+    // included, each file once. Pictures are left out: they come compressed,
+    // and the page shows none of them (the icons are for an installed app).
+    const fetched = [...new Set(server.requests.slice(firstRequest).map((p) => p.replace(/^\//, '') || 'index.html'))];
     await context.close();
-    return { waiting, animating, presents, still };
+    return { waiting, animating, presents, still, fetched };
   }
 
   const bares = [], programs = [];
@@ -134,12 +141,20 @@ try {
   const bareAnimating = of(bares, 'animating'), bareStopped = of(bares, 'stopped');
   const waiting = of(programs, 'waiting'), animating = of(programs, 'animating');
   const presents = of(programs, 'presents'), stillAnimating = programs.every((r) => r.still);
+  const fetched = programs[0].fetched;
 
-  let gzip = 0;
-  for (const name of ['index.html', 'qm.css', 'qm-moments.css', 'qm.js', 'qm-moments.js', 'quantamirage.js',
-    'quantamirage.wasm']) {
-    gzip += zlib.gzipSync(fs.readFileSync(path.join(SITE, name)), { level: 9 }).length;
+  const parts = { wasm: 0, js: 0, page: 0 };
+  const counted = [];
+  for (const name of fetched.sort()) {
+    if (/\.(png|svg)$/.test(name)) continue;
+    const file = path.join(SITE, name);
+    if (!fs.existsSync(file)) continue;
+    const size = zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+    parts[name === 'quantamirage.wasm' ? 'wasm' : name === 'quantamirage.js' ? 'js' : 'page'] += size;
+    counted.push(`${name} ${(size / 1024).toFixed(1)}`);
   }
+  const gzip = parts.wasm + parts.js + parts.page;
+  const kb = (v) => (v / 1024).toFixed(1);
   const pct = (v) => v.toFixed(1);
   console.log(`web picture: ${size.w}x${size.h}`);
   console.log(`web CPU animating: ${pct(animating)} %${stillAnimating ? '' : ' (the animation ended early)'}`);
@@ -147,7 +162,9 @@ try {
   console.log(`web bare page animating: ${pct(bareAnimating)} %`);
   console.log(`web CPU at a key wait: ${pct(waiting)} %`);
   console.log(`web bare page stopped: ${pct(bareStopped)} %`);
-  console.log(`web download gzip: ${(gzip / 1024).toFixed(1)} KB`);
+  console.log(`web download gzip: ${kb(gzip)} KB`);
+  console.log(`web download parts: wasm ${kb(parts.wasm)} KB, quantamirage.js ${kb(parts.js)} KB, page files ${kb(parts.page)} KB`);
+  console.log(`web download files (KB gzip): ${counted.join(', ')}`);
 } finally {
   await browser.close();
   await server.close();

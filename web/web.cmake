@@ -11,6 +11,10 @@ endif()
 # exceptions work with Asyncify, wasm exceptions do not.
 target_compile_options(qm_platform PUBLIC -fexceptions)
 target_link_options(qm_platform PUBLIC -fexceptions)
+# Nothing in the web module asks a type at run time (no typeid or
+# dynamic_cast), so the names of every std::function target's type go; a
+# thrown type still carries what its catch needs.
+target_compile_options(qm_platform PUBLIC -fno-rtti)
 
 # The page is downloaded: optimise the program for size, at link time too
 # (Asyncify's instrumentation is the larger part of the module). It is far

@@ -221,9 +221,11 @@ void PhotonFight::SimpleFight() {
     }
     if (!prowin_) {
       if (beforyouwin_) {
+        // The first page says the wave has reached both detectors: its
+        // halves stay there until the reader goes on.
+        WaitOrQuit(mirror::kUp);
         RemoveAt(sixit_, LowerPacket());
         RemoveAt(sixit2_, UpperPacket());
-        WaitOrQuit(mirror::kUp);
       } else {
         MoveUserDetector();
         OneRun();

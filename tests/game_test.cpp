@@ -228,11 +228,14 @@ TEST(SimpleFight, TurnsAndTheirPages) {
                                          "P25",  "P24", "P25", "menu"};
   EXPECT_EQ(PageNames(run.rig), want);
   const Calls& c = run.calls;
-  // P23 has no wait: the opening run follows at once, and its packets go
-  // before the first wait (the horizontal one first).
+  // P23 has no wait of its own: the opening run follows at once, and its
+  // packets stay at the two detectors through the first wait, as the page
+  // says they have reached them; they go after it (the horizontal one first).
   const std::size_t first_wait = Find(c, "ReadKey", Find(c, "ReadKey 49") + 1);
-  EXPECT_EQ(c[first_wait - 2], "PutImage 407 287 XOR");
-  EXPECT_EQ(c[first_wait - 1], "PutImage 303 179 XOR");
+  const std::size_t removal = Find(c, "PutImage 407 287 XOR", first_wait);
+  ASSERT_NE(removal, npos);
+  EXPECT_EQ(c[removal + 1], "PutImage 303 179 XOR");
+  EXPECT_NE(c[first_wait - 1], "PutImage 303 179 XOR");
   // After P24 the upper packet goes a second before the lower, after P25 the
   // lower first.
   const std::size_t p24 = Find(c, "ReadKey 72", Find(c, "Rectangle 392 290 423 320"));

@@ -691,7 +691,10 @@ Module['qmSaid'] = function (context, english) {
     statusLine.textContent = said('web script: status', 'The program stopped:') + ' ' + what;
   };
 
-  layout();
+  // Laid out once every script has added its part of the page (the language
+  // menu among them), so that the page first shown is final.
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', layout);
+  else layout();
 })();
 
 // Offline use: the service worker (sw.js) keeps the page's files. It is

@@ -106,9 +106,12 @@ try {
     const firstRequest = server.requests.length;
     await page.goto(server.url + 'index.html#keys=' + encodeURIComponent('{enter}{enter}B{enter}22'));
     await waitIdle(page, 0, 60000);
-    // Past the service worker's first downloads.
+    // Past the service worker's first downloads, and as long after the page
+    // loaded as the stopped bare page is: the browser's own work after a
+    // load (its records of the visit, the worker's registration) takes a few
+    // seconds and is no cost of the page's wait.
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await new Promise((r) => setTimeout(r, 2000));
+    await new Promise((r) => setTimeout(r, (seconds + 2) * 1000));
     const waiting = await cpuShare(3);
     await page.evaluate(() => {
       const shown = Module['qmPresent'];

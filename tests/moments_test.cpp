@@ -167,6 +167,18 @@ TEST(KeyJournal, MomentLine) {
 // The pixels of a 640 x 480 screen, to compare a live run with its replay.
 std::vector<std::uint8_t> VgaScreen(const Frame& f) { return {f.pixels, f.pixels + 640 * 480}; }
 
+// The moment replayed from nothing: it waits where the live run did, at the
+// same time and on the same screen.
+void ExpectReplaysAsLive(const std::string& moment, const RunResult& live_run,
+                         const std::vector<std::uint8_t>& live) {
+  test::Rig again(moment);
+  const RunResult r = again.run(QuantaMirage);
+  EXPECT_EQ(r.how, RunResult::Waiting);
+  EXPECT_EQ(r.now_us, live_run.now_us);
+  const std::vector<std::uint8_t> replayed = VgaScreen(again.runtime.frame());
+  EXPECT_TRUE(replayed == live) << moment;
+}
+
 // The program under a back end that answers from a FastForward and, once it
 // is used up, from a scripted "live" keyboard whose keys the journal stamps.
 class StartThenLive final : public Backend {
@@ -218,12 +230,7 @@ TEST(FastForward, TheJournalStartsWithTheScriptAndReplaysTheWholeRun) {
 
   const std::string moment = b.journal().script();
   EXPECT_EQ(moment.rfind("{enter*2}A2{enter}{right}{wait 1500}{right*5}", 0), 0u) << moment;
-  test::Rig again(moment);
-  const RunResult r2 = again.run(QuantaMirage);
-  EXPECT_EQ(r2.how, RunResult::Waiting);
-  EXPECT_EQ(r2.now_us, r.now_us);
-  const std::vector<std::uint8_t> replayed = VgaScreen(again.runtime.frame());
-  EXPECT_TRUE(replayed == live) << moment;
+  ExpectReplaysAsLive(moment, r, live);
 }
 
 // A clicker's and stray keys, in the start script and live: the journal
@@ -236,12 +243,7 @@ TEST(FastForward, KeysThatGoNowhereOrGoOnReplayAlike) {
   const std::vector<std::uint8_t> live = VgaScreen(rt.frame());
   const std::string moment = b.journal().script();
   EXPECT_NE(moment.find("{pgdn}"), std::string::npos) << moment;
-  test::Rig again(moment);
-  const RunResult r2 = again.run(QuantaMirage);
-  EXPECT_EQ(r2.how, RunResult::Waiting);
-  EXPECT_EQ(r2.now_us, r.now_us);
-  const std::vector<std::uint8_t> replayed = VgaScreen(again.runtime.frame());
-  EXPECT_TRUE(replayed == live) << moment;
+  ExpectReplaysAsLive(moment, r, live);
   // The same screen as the keys the clicker stood for.
   test::Rig plain("{enter}{enter}A2{enter}{right}{wait 1500}{right*5}{enter}");
   plain.run(QuantaMirage);

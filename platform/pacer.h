@@ -27,6 +27,8 @@ class PacingHost {
   // Waits up to `us` (at least a millisecond) or until an event comes, then
   // takes the events and presents what they changed.
   virtual void wait(const Frame& f, std::int64_t us) = 0;
+  // Takes events and gives the system its turn, showing nothing.
+  virtual void turn(const Frame& f) = 0;
 
  protected:
   ~PacingHost() = default;
@@ -55,6 +57,7 @@ class Pacer {
     if (resync_) {
       base_v_ = now;
       base_e_ = e;
+      show_at_ = now;
       resync_ = false;
     }
     if (real(e) - now > kMaxLagUs) base_v_ -= real(e) - now - kMaxLagUs;
@@ -106,6 +109,53 @@ class Pacer {
     if (worth_sleeping(ahead)) sleep_until(host, f, now);
   }
 
+  // For a device that shows the screen at most once a `period` of real time
+  // (a browser, whose compositor draws the whole page for each present):
+  // between those moments nobody sees the program, so it runs on without
+  // sleeping until its virtual time reaches the next one; then it sleeps
+  // until the real clock gets there, and the screen is shown as it stands.
+  // Each picture is the one the program had at the moment it is shown, as
+  // with a sleep at every delay, but with one wake-up per present instead
+  // of one per delay. A sound made ahead of the clock is played when the
+  // clock gets there (left() says how far off that is).
+  void run_ahead_sync(PacingHost& host, const Frame& f, std::int64_t now, std::int64_t period) {
+    hold(host, f);
+    std::int64_t e = host.elapsed();
+    sync(now, e);
+    if (now < show_at_) {
+      // Long work with nothing yet to show: the system still gets its turn.
+      if (tick_due(e)) {
+        ticked(e);
+        host.turn(f);
+      }
+      return;
+    }
+    while (show_at_ <= now) {
+      hold(host, f);
+      e = host.elapsed();
+      const std::int64_t wait = left(show_at_, e);
+      if (worth_sleeping(wait)) {
+        host.wait(f, wait);
+        continue;
+      }
+      ticked(e);
+      host.tick(f);
+      // After a stall, the next present comes a period on from now.
+      show_at_ = std::max(show_at_ + period * quarters_ / kNormalSpeed, real(e));
+    }
+  }
+
+  // Sleeps, taking events, until the real clock reaches virtual time now:
+  // a program that ran ahead is shown at the moment it got there.
+  void catch_up(PacingHost& host, const Frame& f, std::int64_t now) {
+    for (;;) {
+      hold(host, f);
+      const std::int64_t wait = left(now, host.elapsed());
+      if (!worth_sleeping(wait)) return;
+      host.wait(f, wait);
+    }
+  }
+
   // Waits for events while paused.
   void hold(PacingHost& host, const Frame& f) {
     while (paused_) host.wait(f, kHeldWaitUs);
@@ -147,6 +197,7 @@ class Pacer {
   bool paused_ = false;
   bool resync_ = true;
   std::int64_t last_tick_ = -kFrameUs;
+  std::int64_t show_at_ = 0;  // virtual time of the next present, when running ahead
 };
 
 // What the screen last showed, to find the rows a new frame changes.

@@ -23,6 +23,11 @@ class ScriptedDevice final : public LiveDevice {
   std::deque<std::vector<DeviceInput>> batches;  // what each wait for input brings
   std::vector<std::pair<MomentCause, std::string>> moments;
   std::vector<int> tones, program_sounds;
+  struct TimedTone {
+    std::int64_t clock, hz, in_us;
+  };
+  std::vector<TimedTone> timed_tones;
+  int sleeps = 0;  // waits that let time pass
   bool help_open = false;
   bool bold = false;
   bool full = false;  // full screen
@@ -41,7 +46,11 @@ class ScriptedDevice final : public LiveDevice {
   }
   void wait(Wait how, std::int64_t us) override {
     clock_ += how == Wait::Poll || how == Wait::Tick ? 1 : us;
-    if (how == Wait::Poll || how == Wait::Tick || how == Wait::Sleep) return;
+    if (how == Wait::Poll || how == Wait::Tick) return;
+    ++sleeps;
+    if (how == Wait::Sleep) return;
+    // A sleep of the pacing loop brings nothing; a key wait ends the run.
+    if (batches.empty() && how == Wait::Input) return;
     if (batches.empty()) throw Stop{Stop::ScriptDone};
     for (DeviceInput& in : batches.front()) pending_.push_back(std::move(in));
     batches.pop_front();
@@ -53,7 +62,10 @@ class ScriptedDevice final : public LiveDevice {
     return in;
   }
   void waiting_for_key(bool) override {}
-  void tone(int hz) override { tones.push_back(hz); }
+  void tone(int hz, std::int64_t in_us) override {
+    tones.push_back(hz);
+    timed_tones.push_back({clock_, hz, in_us});
+  }
   void program_sound(int hz) override { program_sounds.push_back(hz); }
   void share_moment(const KeyJournal& journal, MomentCause cause) override {
     moments.emplace_back(cause, journal.script());
@@ -218,14 +230,14 @@ TEST(LiveBackend, MutedOrHeldTheToneIsSilentButTheProgramsSoundIsKept) {
   for (const int hz : d.tones) EXPECT_EQ(hz, 0);
 }
 
-// A device that shows at most a few presents a second still sees every
-// picture that stays: a still picture once its present is due, the last
-// frame at once when the program waits for a key.
-TEST(LiveBackend, PacedPresentsShowWhatStaysAndTheFrameAtAKeyWait) {
-  constexpr std::int64_t kPresentUs = 50000;
+// A device that shows at most a few presents a second: between them the
+// program runs ahead of the clock, each present shows the picture the
+// program had at that moment, a tone made ahead starts when the clock gets
+// there, and a key wait shows the last picture once the clock has caught up.
+TEST(LiveBackend, RunningAheadShowsEachPictureAtItsMomentAndTimesItsTones) {
+  constexpr std::int64_t kPresentUs = 50000, kStepUs = 5000;
   ScriptedDevice d;
   d.device_traits.present_us = kPresentUs;
-  d.batches.push_back({key("k")});
   LiveBackend b(d, LiveOptions{});
   std::vector<std::uint8_t> px(4, 0);
   Frame f;
@@ -234,28 +246,30 @@ TEST(LiveBackend, PacedPresentsShowWhatStaysAndTheFrameAtAKeyWait) {
   std::int64_t now = 0;
   b.sync(f, now);  // the first picture, and the controls' first state shown
   const std::size_t first = d.presents.size();
-  // A second of animation, a new picture every 5 ms.
+  // A second of animation, a new picture every 5 ms, a tone from the 100th.
   for (int i = 1; i <= 200; ++i) {
-    px[0] = static_cast<std::uint8_t>(i % 15 + 1);
-    b.sync(f, now += 5000);
+    px[0] = static_cast<std::uint8_t>(i);
+    if (i == 100) b.speaker(440);
+    b.sync(f, now += kStepUs);
   }
-  ASSERT_GE(d.presents.size(), first + 10);
+  ASSERT_GE(d.presents.size(), first + 15);
+  EXPECT_LE(d.presents.size(), first + 22);
   for (std::size_t i = first; i < d.presents.size(); ++i) {
-    EXPECT_GE(d.presents[i].first - d.presents[i - 1].first, kPresentUs) << i;
+    const auto [clock, step] = d.presents[i];
+    EXPECT_NEAR(static_cast<double>(step * kStepUs), static_cast<double>(clock), static_cast<double>(kStepUs))
+        << "present " << i;
   }
-  EXPECT_LE(d.presents.size(), first + 20);
-  // A picture that then stands for half a second is shown when its present is due.
-  px[0] = 0;
-  const std::int64_t last = d.presents.back().first;
-  b.sync(f, now += 1000);
-  b.sync(f, now += 500000);
-  ASSERT_EQ(d.presents.back().second, 0);
-  EXPECT_LE(d.presents.back().first, last + kPresentUs + Pacer::kFrameUs);
-  // The frame the program drew last is shown before it waits for a key.
-  px[0] = 9;
-  b.sync(f, now += 1000);
+  EXPECT_LE(d.sleeps, 25);  // one per present, not one per picture
+  ASSERT_EQ(d.timed_tones.size(), 2u);  // the controls' silence, then the program's tone
+  EXPECT_EQ(d.timed_tones[1].hz, 440);
+  EXPECT_NEAR(static_cast<double>(d.timed_tones[1].clock + d.timed_tones[1].in_us), 99.0 * kStepUs, 1000.0);
+  // Drawn 30 ms ahead of the clock, then a key wait.
+  px[0] = 250;
+  b.sync(f, now += 30000);
+  d.batches.push_back({key("k")});
   EXPECT_EQ(b.read_key(f, now), 'k');
-  EXPECT_EQ(d.presents.back().second, 9);
+  EXPECT_EQ(d.presents.back().second, 250);
+  EXPECT_GE(d.presents.back().first, now - 1000);
 }
 
 }  // namespace

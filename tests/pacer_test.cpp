@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/desktop/frame_scaler.h"
@@ -92,16 +93,22 @@ TEST(Pacer, PauseStopsVirtualTimeAndResumesWithoutCatchingUp) {
 class FakeHost final : public PacingHost {
  public:
   std::int64_t e = 0;
-  int ticks = 0;
+  int ticks = 0, waits = 0, turns = 0;
   std::int64_t waited = 0;
   std::function<void()> on_wait;
+  std::vector<std::pair<std::int64_t, int>> shown;  // the clock and the frame's first pixel at each tick
   std::int64_t elapsed() const override { return e; }
-  void tick(const Frame&) override { ++ticks; }
+  void tick(const Frame& f) override {
+    ++ticks;
+    if (f.pixels) shown.emplace_back(e, f.pixels[0]);
+  }
   void wait(const Frame&, std::int64_t us) override {
     e += us;
     waited += us;
+    ++waits;
     if (on_wait) on_wait();
   }
+  void turn(const Frame&) override { ++turns; }
 };
 
 TEST(PacingLoop, SleepsTheVirtualLeadAtTheSpeed) {
@@ -139,6 +146,66 @@ TEST(PacingLoop, APauseHoldsTheSyncUntilResumed) {
   const std::int64_t before = host.e;
   p.run_sync(host, f, 100000);
   EXPECT_NEAR(static_cast<double>(host.e - before), 100000.0, 1000.0);
+}
+
+// Running ahead: a program that draws a new picture every 5 ms of its time
+// (drawing itself takes no real time) is shown once a period, each time
+// with the picture it had at that moment, with one sleep per present.
+TEST(PacingLoop, RunningAheadShowsEachPictureOfItsMomentWithOneSleepPerPresent) {
+  constexpr std::int64_t kPeriod = 50000, kStep = 5000;
+  for (const int quarters : {4, 16, 1}) {
+    Pacer p;
+    FakeHost host;
+    p.set_speed(quarters, 0);
+    std::uint8_t px = 0;
+    Frame f;
+    f.width = f.height = 1;
+    f.pixels = &px;
+    std::int64_t now = 0;
+    p.run_ahead_sync(host, f, now, kPeriod);
+    const int steps = 200;  // 1 s of the program's time
+    for (int i = 1; i <= steps; ++i) {
+      px = static_cast<std::uint8_t>(i);
+      p.run_ahead_sync(host, f, now += kStep, kPeriod);
+    }
+    const std::int64_t real_total = 1000000 * Pacer::kNormalSpeed / quarters;
+    SCOPED_TRACE(quarters);
+    EXPECT_NEAR(static_cast<double>(host.e), static_cast<double>(real_total), static_cast<double>(kPeriod));
+    const std::int64_t presents = real_total / kPeriod;
+    EXPECT_NEAR(static_cast<double>(host.shown.size()), static_cast<double>(presents), 2.0);
+    EXPECT_LE(host.waits, static_cast<int>(presents) + 2);
+    for (const auto& [e, step] : host.shown) {
+      // The picture of the program's time at that real moment.
+      const std::int64_t moment = e * quarters / Pacer::kNormalSpeed;
+      EXPECT_NEAR(static_cast<double>(step * kStep), static_cast<double>(moment), static_cast<double>(kStep))
+          << "at " << e;
+    }
+  }
+}
+
+// A picture the program then holds for a long delay is shown at the delay's
+// start, not its end; and at a key wait, once the clock has caught up.
+TEST(PacingLoop, RunningAheadShowsAHeldPictureAtOnceAndCatchesUpBeforeAKeyWait) {
+  constexpr std::int64_t kPeriod = 50000;
+  Pacer p;
+  FakeHost host;
+  std::uint8_t px = 1;
+  Frame f;
+  f.width = f.height = 1;
+  f.pixels = &px;
+  p.run_ahead_sync(host, f, 0, kPeriod);
+  px = 2;
+  p.run_ahead_sync(host, f, 1000, kPeriod);
+  p.run_ahead_sync(host, f, 1001000, kPeriod);  // then a Delay of 1 s
+  ASSERT_GE(host.shown.size(), 2u);
+  EXPECT_EQ(host.shown[1].second, 2);
+  EXPECT_LE(host.shown[1].first, kPeriod + 1000);
+  // Drawn 40 ms ahead of the clock, then a key wait: the clock gets there first.
+  px = 3;
+  const std::int64_t at = 1001000 + 40000;
+  p.run_ahead_sync(host, f, at, kPeriod);
+  p.catch_up(host, f, at);
+  EXPECT_NEAR(static_cast<double>(host.e), static_cast<double>(at), 1000.0);
 }
 
 TEST(Controls, StepTheSpeedPauseMuteAndHelp) {

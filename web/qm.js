@@ -49,10 +49,14 @@ Module['qmSaid'] = function (context, english) {
 
   // The canvas holds the frame at one canvas pixel per screen pixel; CSS
   // scales it to the 4:3 shape with crisp pixel edges.
-  // Opaque: the compositor need not draw what lies under it.
-  var vctx = view.getContext('2d', { alpha: false });
+  // Drawn through its offscreen control, the canvas sends its frames to the
+  // browser's compositor itself: a present then costs no frame of the page
+  // (style, paint, commit), only the picture's own. Opaque: the compositor
+  // need not draw what lies under it.
+  var frameCanvas = view.transferControlToOffscreen ? view.transferControlToOffscreen() : view;
+  var vctx = frameCanvas.getContext('2d', { alpha: false });
   var displayOpen = false;
-  Module['qmFrameCanvas'] = view;
+  Module['qmFrameCanvas'] = frameCanvas;
 
   function isFullscreen() { return document.fullscreenElement === app; }
 
@@ -129,8 +133,8 @@ Module['qmSaid'] = function (context, english) {
   }
 
   Module['qmOpenDisplay'] = function (w, h) {
-    view.width = w;
-    view.height = h;
+    frameCanvas.width = w;
+    frameCanvas.height = h;
     vctx.fillStyle = '#000';
     vctx.fillRect(0, 0, w, h);
     displayOpen = true;
@@ -141,7 +145,7 @@ Module['qmSaid'] = function (context, english) {
   Module['qmCloseDisplay'] = function () {
     displayOpen = false;
     vctx.fillStyle = '#000';
-    vctx.fillRect(0, 0, view.width, view.height);
+    vctx.fillRect(0, 0, frameCanvas.width, frameCanvas.height);
   };
 
   // The frame as an ImageData on the program's memory: a present copies
@@ -150,9 +154,9 @@ Module['qmSaid'] = function (context, english) {
   // made again.
   var frameImage = null, frameBuffer = null, frameAt = -1;
   Module['qmPresent'] = function (buffer, at, w, h, y0, y1, background) {
-    if (view.width !== w || view.height !== h) {
-      view.width = w;
-      view.height = h;
+    if (frameCanvas.width !== w || frameCanvas.height !== h) {
+      frameCanvas.width = w;
+      frameCanvas.height = h;
     }
     if (buffer !== frameBuffer || at !== frameAt || !frameImage || frameImage.width !== w || frameImage.height !== h) {
       frameImage = new ImageData(new Uint8ClampedArray(buffer, at, w * h * 4), w, h);
@@ -236,7 +240,8 @@ Module['qmSaid'] = function (context, english) {
     boldView.style.height = view.style.height;
     boldView.width = Math.round(parseFloat(view.style.width) * dpr);
     boldView.height = Math.round(parseFloat(view.style.height) * dpr);
-    boldRows(vctx.getImageData(0, 0, view.width, view.height).data, view.width, view.height, 0, view.height);
+    var w = frameCanvas.width, h = frameCanvas.height;
+    boldRows(vctx.getImageData(0, 0, w, h).data, w, h, 0, h);
   }
 
   // The bold view is a control of the back end (F10, as on the desktop);
@@ -455,7 +460,9 @@ Module['qmSaid'] = function (context, english) {
   var anchored = false, anchorAudio = 0, anchorMs = 0, lastAt = 0;
   muted = stored('qm-mute') === '1';
 
-  // Browsers let a page make sound only after a key press or a click.
+  // Browsers let a page make sound only after a key press or a click: the
+  // audio context is made at the first, and rests until a tone plays (a
+  // running context costs the browser's audio service its stream).
   function startAudio() {
     if (!actx) {
       var AC = window.AudioContext || window.webkitAudioContext;
@@ -464,14 +471,15 @@ Module['qmSaid'] = function (context, english) {
       master = actx.createGain();
       master.gain.value = muted ? 0 : VOLUME;
       master.connect(actx.destination);
+      if (hzNow === 0) actx.suspend();
+    } else if (hzNow > 0 && actx.state === 'suspended') {
+      actx.resume();
     }
-    if (actx.state === 'suspended') actx.resume();
-    if (hzNow === 0) suspendWhenIdle();
   }
 
-  // The audio time at which a change made now plays: a fixed latency after
-  // the moment it was made, so that short tones keep their length.
-  function audioTime() {
+  // The audio time at which a change made for inMs from now plays: a fixed
+  // latency after that moment, so that short tones keep their length.
+  function audioTime(inMs) {
     var now = actx.currentTime, ms = performance.now();
     var t = anchorAudio + (ms - anchorMs) / 1000;
     if (!anchored || t < now + 0.002 || t > now + LATENCY_S + 0.15) {
@@ -480,6 +488,7 @@ Module['qmSaid'] = function (context, english) {
       anchored = true;
       t = anchorAudio;
     }
+    t += inMs / 1000;
     if (t < lastAt) t = lastAt;
     lastAt = t;
     return t;
@@ -496,7 +505,7 @@ Module['qmSaid'] = function (context, english) {
     }, IDLE_SUSPEND_MS);
   }
 
-  Module['qmTone'] = function (hz) {
+  Module['qmTone'] = function (hz, inMs) {
     if (hz === hzNow) return;
     hzNow = hz;
     if (!actx) return;
@@ -505,7 +514,7 @@ Module['qmSaid'] = function (context, english) {
       idleTimer = 0;
       if (actx.state === 'suspended') actx.resume();
     }
-    var t = audioTime();
+    var t = audioTime(inMs || 0);
     var log = Module['qmToneLog'];
     if (hz > 0 && hz < actx.sampleRate / 2) {
       if (!osc) {

@@ -729,7 +729,8 @@ class DesktopDevice final : public LiveDevice {
     if (!on) s_->speaker.resume();
   }
 
-  void tone(int hz) override {
+  // The desktop never runs ahead of the clock (present_us 0): a tone starts now.
+  void tone(int hz, std::int64_t) override {
     if (hz > 0) s_->open_audio();
     s_->speaker.set(hz);
   }

@@ -20,7 +20,6 @@ LiveBackend::LiveBackend(LiveDevice& device, LiveOptions options)
       opt_(std::move(options)),
       t0_(device.clock_us()),
       controls_(pace_, opt_.speed, opt_.mute, opt_.bold),
-      last_present_(-traits_.present_us),
       last_poll_pump_(-kPollPumpUs) {
   controls_.set_help(opt_.help_keys, opt_.help_extra);
   if (!opt_.start_keys.empty()) start_.emplace(opt_.start_keys);
@@ -49,12 +48,10 @@ const Frame& LiveBackend::showing(const Frame& f) const {
 }
 
 void LiveBackend::present_if_changed(const Frame& program_frame) {
-  present_held_ = false;
   const Frame& f = showing(program_frame);
   int y0, y1;
   shown_.changed_rows(f, y0, y1);
   if (!force_present_ && y1 <= y0) return;
-  last_present_ = elapsed();
   const bool whole = force_present_;
   force_present_ = false;
   const bool have = f.pixels && f.width > 0 && f.height > 0;
@@ -144,7 +141,9 @@ void LiveBackend::show_controls(const Frame& f) {
   sound();
 }
 
-void LiveBackend::sound() { device_.tone(controls_.muted() || controls_.held() ? 0 : program_hz_); }
+void LiveBackend::sound(std::int64_t in_us) {
+  device_.tone(controls_.muted() || controls_.held() ? 0 : program_hz_, in_us);
+}
 
 // While the run is held, keys wait: the program neither reads nor sees them.
 void LiveBackend::hold(const Frame& f) {
@@ -156,28 +155,13 @@ void LiveBackend::hold(const Frame& f) {
 // --- pacing (the loop is the Pacer's) ---
 
 void LiveBackend::tick(const Frame& f) {
-  if (elapsed() - last_present_ >= traits_.present_us) {
-    present_if_changed(f);
-  } else {
-    present_held_ = true;
-  }
+  present_if_changed(f);
   pump(f, LiveDevice::Wait::Tick);
 }
 
+void LiveBackend::turn(const Frame& f) { pump(f, LiveDevice::Wait::Tick); }
+
 void LiveBackend::wait(const Frame& f, std::int64_t us) {
-  // A held frame is shown when its present is due, should the wait last
-  // that long: the picture then stands still for a while.
-  if (present_held_ && !pace_.paused()) {
-    const std::int64_t due = last_present_ + traits_.present_us - elapsed();
-    if (due < us) {
-      if (due > 0) {
-        device_.wait(LiveDevice::Wait::Sleep, due);
-        us -= due;
-      }
-      present_if_changed(f);
-      if (us < Pacer::kSleepMinUs) return;
-    }
-  }
   // A wait shorter than a frame only sleeps: inputs are taken at the frame
   // ticks, and asking the system for them between every few drawing calls
   // would cost more than the drawing.
@@ -189,8 +173,13 @@ void LiveBackend::wait(const Frame& f, std::int64_t us) {
 }
 
 void LiveBackend::sync(const Frame& frame, std::int64_t now_us) {
+  program_now_ = now_us;
   if (!start_) {
-    pace_.run_sync(*this, frame, now_us);
+    if (traits_.present_us > 0) {
+      pace_.run_ahead_sync(*this, frame, now_us, traits_.present_us);
+    } else {
+      pace_.run_sync(*this, frame, now_us);
+    }
     return;
   }
   // During the start script nothing is paced or presented, but the device
@@ -249,6 +238,7 @@ std::uint8_t LiveBackend::read_key(const Frame& frame, std::int64_t& now_us) {
   pump(frame, LiveDevice::Wait::Poll);
   hold(frame);
   if (keys_.empty()) {
+    pace_.catch_up(*this, frame, now_us);
     present_if_changed(frame);
     pace_.ticked(elapsed());
     device_.waiting_for_key(true);
@@ -281,7 +271,8 @@ void LiveBackend::speaker(int hz) {
   }
   program_hz_ = hz;
   device_.program_sound(hz);
-  sound();
+  // Ahead of the clock, the tone starts when the clock gets there.
+  sound(traits_.present_us > 0 ? std::max<std::int64_t>(pace_.left(program_now_, elapsed()), 0) : 0);
 }
 
 void LiveBackend::write_stdout(std::string_view line) { device_.write_line(line); }

@@ -60,6 +60,7 @@ class LiveBackend final : public Backend, private PacingHost {
   std::int64_t elapsed() const override { return device_.clock_us() - t0_; }
   void tick(const Frame& f) override;
   void wait(const Frame& f, std::int64_t us) override;
+  void turn(const Frame& f) override;
 
   // Gives the device `how` and takes its inputs.
   void pump(const Frame& f, LiveDevice::Wait how, std::int64_t us = 0);
@@ -67,7 +68,7 @@ class LiveBackend final : public Backend, private PacingHost {
   void route(const Frame& f, const DeviceInput& in);
   void push_keys(const std::string& codes);
   void show_controls(const Frame& f);
-  void sound();
+  void sound(std::int64_t in_us = 0);
   void hold(const Frame& f);
   void go_live(const Frame& f, std::int64_t now);
 
@@ -84,8 +85,6 @@ class LiveBackend final : public Backend, private PacingHost {
 
   ShownFrame shown_;  // what the device shows
   bool force_present_ = true;
-  std::int64_t last_present_;   // elapsed() at the last present
-  bool present_held_ = false;   // a frame tick left the screen to the next present that is due
   std::vector<std::uint8_t> help_store_;  // the help panel's pixels
   Frame help_frame_;
 
@@ -96,6 +95,7 @@ class LiveBackend final : public Backend, private PacingHost {
   std::optional<FastForward> start_;  // the start script, while it has keys left
   std::int64_t last_start_turn_ = 0;
   int program_hz_ = 0;  // the tone the program asked for; silent while muted or held
+  std::int64_t program_now_ = 0;  // the program's virtual time at its last sync
 };
 
 }  // namespace qm

@@ -70,9 +70,9 @@ class LiveDevice {
     bool screenshots = false;        // F12 saves a screenshot (the help panel names it)
     bool help_as_text = false;       // the device shows the help panel's lines itself
     std::int64_t start_turn_us = 0;  // a start script gives the system its turn this often
-    // While the program animates, present at most this often (0: at every
-    // frame tick); a key wait or a pause is shown at once, a picture the
-    // program holds once its present is due.
+    // Present at most this often (0: at every frame tick), the program
+    // running ahead of the clock between presents (Pacer::run_ahead_sync);
+    // a key wait or a pause is shown at once.
     std::int64_t present_us = 0;
   };
   virtual Traits traits() const = 0;
@@ -105,7 +105,9 @@ class LiveDevice {
   // The program waits in a key read (true), or a key has come (false).
   virtual void waiting_for_key(bool on) = 0;
 
-  virtual void tone(int hz) = 0;  // what the speaker plays now; 0 = silent
+  // What the speaker plays from `in_us` on (0: now; later when the program
+  // runs ahead of the clock); 0 Hz is silence.
+  virtual void tone(int hz, std::int64_t in_us) = 0;
   // The program's own Sound and NoSound calls, before mute and pause.
   virtual void program_sound(int hz) { static_cast<void>(hz); }
 

@@ -21,7 +21,8 @@
 //   the 0xRRGGBB of colour 0, for the bold view
 //   qmKeys: key codes typed, oldest first, until the back end takes them;
 //   qmWake(): set while a wait could end early
-//   qmTone(hz), qmStdout(line), qmEnded(code, message)
+//   qmTone(hz, in_ms): the speaker's tone from in_ms from now on (the
+//   program runs ahead of the clock between presents), qmStdout(line), qmEnded(code, message)
 //   qmControls: controls pressed (platform/controls.h's Control, 7 for another
 //   key while the help panel is open), oldest first
 //   qmShowControls(paused, speed, muted, help, bold): the controls' state to show;
@@ -99,8 +100,8 @@ EM_JS(void, qm_js_sound_log, (int hz), {
   log.push([performance.now(), hz]);
 });
 
-EM_JS(void, qm_js_tone, (int hz), {
-  if (Module["qmTone"]) Module["qmTone"](hz);
+EM_JS(void, qm_js_tone, (int hz, double in_ms), {
+  if (Module["qmTone"]) Module["qmTone"](hz, in_ms);
 });
 
 EM_JS(int, qm_js_take_control, (), {
@@ -144,7 +145,7 @@ namespace {
 constexpr int kMaxSleepMs = 250;  // one sleep at most
 constexpr int kOtherKey = 7;      // the page's code for a key that closes the help panel
 constexpr std::int64_t kStartTurnUs = 50000;  // a start script gives the browser its turn this often
-constexpr std::int64_t kPresentUs = 1000000 / 15;  // the animation's presents at most this often
+constexpr std::int64_t kPresentUs = 1000000 / 10;  // the animation's presents at most this often
 
 }  // namespace
 
@@ -154,13 +155,12 @@ LiveDevice::Traits WebDevice::traits() const {
   // size of the canvas.
   t.help_as_text = true;
   t.start_turn_us = kStartTurnUs;
-  // Each present costs the browser about as much as a whole frame of a
-  // bare canvas loop (its compositor scales and draws the whole canvas), so
-  // the animation is shown at 15 frames a second: of 30, 24, 20 and 15, the
-  // rate that comes nearest a quarter of that loop's CPU (measured in a
-  // heat, headless: 0.84 of it at 30, 0.80 at 20, about 0.6 at 15; the rest
-  // is the program's own work and wakeups). A key wait or a pause is shown
-  // at once.
+  // A present costs the browser a frame of its compositor, whatever the
+  // rows (it scales and draws the whole canvas), about as much as a frame of
+  // a bare canvas loop; between presents the program runs ahead of the
+  // clock, so that it wakes once per present. At 10 presents a second a heat
+  // costs about a quarter of that loop's CPU (tests/web/cost.mjs: 0.24, and
+  // 0.32 at 15). A key wait or a pause is shown at once.
   t.present_us = kPresentUs;
   return t;
 }
@@ -240,7 +240,7 @@ std::optional<DeviceInput> WebDevice::next_input() {
 
 void WebDevice::waiting_for_key(bool on) { qm_js_set_waiting(on ? 1 : 0); }
 
-void WebDevice::tone(int hz) { qm_js_tone(hz); }
+void WebDevice::tone(int hz, std::int64_t in_us) { qm_js_tone(hz, static_cast<double>(in_us) / 1000.0); }
 
 void WebDevice::program_sound(int hz) { qm_js_sound_log(hz); }
 

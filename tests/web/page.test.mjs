@@ -118,14 +118,18 @@ describe('adapters', () => {
     const { page } = await openPage(held.browser, held.server);
     await waitIdle(page, 0, 30000);
     const got = await page.evaluate(() => {
-      const v = document.getElementById('screen');
+      // The frame canvas is the visible canvas's offscreen control, drawn
+      // without a frame of the page.
+      const v = Module['qmFrameCanvas'], screen = document.getElementById('screen');
       const d = v.getContext('2d').getImageData(0, 0, v.width, v.height).data;
       let lit = 0;
       for (let i = 0; i < d.length; i += 4) lit += d[i] + d[i + 1] + d[i + 2] > 0;
-      return { same: Module['qmFrameCanvas'] === v, w: v.width, h: v.height, lit,
-               rendering: getComputedStyle(v).imageRendering };
+      let placeholder = false;
+      try { screen.getContext('2d'); } catch (e) { placeholder = e.name === 'InvalidStateError'; }
+      return { offscreen: v instanceof OffscreenCanvas && placeholder, w: v.width, h: v.height, lit,
+               rendering: getComputedStyle(screen).imageRendering };
     });
-    assert.ok(got.same && got.w === 640 && got.h === 480 && got.lit > 0, JSON.stringify(got));
+    assert.ok(got.offscreen && got.w === 640 && got.h === 480 && got.lit > 0, JSON.stringify(got));
     assert.match(got.rendering, /pixelated|crisp-edges/);
     await page.close();
   });

@@ -252,7 +252,8 @@ describe('the bold view', () => {
       return false;
     });
     const drawn = (id) => page.evaluate((id) => {
-      const v = document.getElementById(id), box = v.getBoundingClientRect();
+      const box = document.getElementById(id).getBoundingClientRect();
+      const v = id === 'screen' ? Module['qmFrameCanvas'] : document.getElementById(id);
       const d = v.getContext('2d').getImageData(0, 0, v.width, v.height).data;
       let n = 0;
       for (let i = 0; i < d.length; i += 4) if (d[i] !== d[0] || d[i + 1] !== d[1] || d[i + 2] !== d[2]) ++n;

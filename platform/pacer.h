@@ -87,7 +87,6 @@ class Pacer {
   bool paused() const { return paused_; }
 
   bool tick_due(std::int64_t e) const { return e - last_tick_ >= kFrameUs; }
-  std::int64_t to_tick(std::int64_t e) const { return last_tick_ + kFrameUs - e; }
   void ticked(std::int64_t e) { last_tick_ = e; }
 
   // A key read: virtual time moves on to the moment it was read, never back.
@@ -96,40 +95,25 @@ class Pacer {
   // --- the loop ---
   static constexpr std::int64_t kHeldWaitUs = 1000000;  // a pause looks again this often
 
-  // The program has run up to virtual time now: present at the frame rate
-  // and sleep while virtual time is ahead; stand still while paused.
-  void run_sync(PacingHost& host, const Frame& f, std::int64_t now) {
-    hold(host, f);
-    const std::int64_t e = host.elapsed();
-    const std::int64_t ahead = sync(now, e);
-    if (tick_due(e)) {
-      ticked(e);
-      host.tick(f);
-    }
-    if (worth_sleeping(ahead)) sleep_until(host, f, now);
-  }
-
-  // For a device that shows the screen at most once a `period` of real time
-  // (a browser, whose compositor draws the whole page for each present):
-  // between those moments nobody sees the program, so it runs on without
-  // sleeping until its virtual time reaches the next one; then it sleeps
-  // until the real clock gets there, and the screen is shown as it stands.
-  // Each picture is the one the program had at the moment it is shown, as
-  // with a sleep at every delay, but with one wake-up per present instead
-  // of one per delay. A sound made ahead of the clock is played when the
-  // clock gets there (left() says how far off that is).
-  void run_ahead_sync(PacingHost& host, const Frame& f, std::int64_t now, std::int64_t period) {
+  // The program has run up to virtual time now. The screen is shown once
+  // a frame (kFrameUs of real time, or run_ahead_us when longer), each time
+  // as the program had it at that moment. Between shows the program sleeps
+  // whenever it gets ahead of the clock, so that a tone starts and stops on
+  // time; with run_ahead_us it runs on unseen instead, up to the next show,
+  // and so wakes once per frame rather than at each of its delays (for a
+  // browser, whose compositor draws the whole page for every frame shown;
+  // a tone made ahead is played when the clock gets there: left() says how
+  // far off that is). Stands still while paused.
+  void run_sync(PacingHost& host, const Frame& f, std::int64_t now, std::int64_t run_ahead_us = 0) {
     hold(host, f);
     std::int64_t e = host.elapsed();
     sync(now, e);
-    if (now < show_at_) {
+    if (now < show_at_ && tick_due(e)) {
       // Long work with nothing yet to show: the system still gets its turn.
-      if (tick_due(e)) {
-        ticked(e);
-        host.turn(f);
-      }
-      return;
+      ticked(e);
+      host.turn(f);
     }
+    const std::int64_t period = std::max(run_ahead_us, kFrameUs) * quarters_ / kNormalSpeed;
     while (show_at_ <= now) {
       hold(host, f);
       e = host.elapsed();
@@ -140,9 +124,12 @@ class Pacer {
       }
       ticked(e);
       host.tick(f);
-      // After a stall, the next present comes a period on from now.
-      show_at_ = std::max(show_at_ + period * quarters_ / kNormalSpeed, real(e));
+      // A frame on (from now, after a stall); the picture cannot change
+      // before the program's next step at now, so no show comes before it.
+      show_at_ = std::max(show_at_ + period, real(e));
+      if (show_at_ < now) show_at_ = now;
     }
+    if (run_ahead_us == 0) catch_up(host, f, now);
   }
 
   // Sleeps, taking events, until the real clock reaches virtual time now:
@@ -161,30 +148,6 @@ class Pacer {
     while (paused_) host.wait(f, kHeldWaitUs);
   }
 
-  // Sleeps, taking events, until the real clock reaches virtual time now.
-  void sleep_until(PacingHost& host, const Frame& f, std::int64_t now) {
-    bool presented = false;
-    for (;;) {
-      hold(host, f);
-      const std::int64_t e = host.elapsed();
-      const std::int64_t wait_us = left(now, e);
-      if (!worth_sleeping(wait_us)) return;
-      std::int64_t wait = wait_us;
-      if (!presented) {
-        // The screen cannot change while the program sleeps: show it at the
-        // next frame tick, then only events wake the wait.
-        if (to_tick(e) <= 0) {
-          ticked(e);
-          host.tick(f);
-          presented = true;
-          continue;
-        }
-        wait = std::min(wait, to_tick(e));
-      }
-      host.wait(f, wait);
-    }
-  }
-
  private:
   void rebase(std::int64_t e) {
     base_v_ = real(e);
@@ -197,7 +160,7 @@ class Pacer {
   bool paused_ = false;
   bool resync_ = true;
   std::int64_t last_tick_ = -kFrameUs;
-  std::int64_t show_at_ = 0;  // virtual time of the next present, when running ahead
+  std::int64_t show_at_ = 0;  // virtual time of the next show
 };
 
 // What the screen last showed, to find the rows a new frame changes.

@@ -62,7 +62,7 @@ class ScriptedDevice final : public LiveDevice {
     return in;
   }
   void waiting_for_key(bool) override {}
-  void tone(int hz, std::int64_t in_us) override {
+  void tone(int hz, int in_us) override {
     tones.push_back(hz);
     timed_tones.push_back({clock_, hz, in_us});
   }

@@ -44,7 +44,6 @@ TEST(Pacer, FrameTicksComeAtMostSixtyTimesASecond) {
   EXPECT_TRUE(p.tick_due(0));
   p.ticked(0);
   EXPECT_FALSE(p.tick_due(16000));
-  EXPECT_EQ(p.to_tick(16000), Pacer::kFrameUs - 16000);
   EXPECT_TRUE(p.tick_due(Pacer::kFrameUs));
 }
 
@@ -162,11 +161,11 @@ TEST(PacingLoop, RunningAheadShowsEachPictureOfItsMomentWithOneSleepPerPresent) 
     f.width = f.height = 1;
     f.pixels = &px;
     std::int64_t now = 0;
-    p.run_ahead_sync(host, f, now, kPeriod);
+    p.run_sync(host, f, now, kPeriod);
     const int steps = 200;  // 1 s of the program's time
     for (int i = 1; i <= steps; ++i) {
       px = static_cast<std::uint8_t>(i);
-      p.run_ahead_sync(host, f, now += kStep, kPeriod);
+      p.run_sync(host, f, now += kStep, kPeriod);
     }
     const std::int64_t real_total = 1000000 * Pacer::kNormalSpeed / quarters;
     SCOPED_TRACE(quarters);
@@ -193,17 +192,17 @@ TEST(PacingLoop, RunningAheadShowsAHeldPictureAtOnceAndCatchesUpBeforeAKeyWait) 
   Frame f;
   f.width = f.height = 1;
   f.pixels = &px;
-  p.run_ahead_sync(host, f, 0, kPeriod);
+  p.run_sync(host, f, 0, kPeriod);
   px = 2;
-  p.run_ahead_sync(host, f, 1000, kPeriod);
-  p.run_ahead_sync(host, f, 1001000, kPeriod);  // then a Delay of 1 s
+  p.run_sync(host, f, 1000, kPeriod);
+  p.run_sync(host, f, 1001000, kPeriod);  // then a Delay of 1 s
   ASSERT_GE(host.shown.size(), 2u);
   EXPECT_EQ(host.shown[1].second, 2);
   EXPECT_LE(host.shown[1].first, kPeriod + 1000);
   // Drawn 40 ms ahead of the clock, then a key wait: the clock gets there first.
   px = 3;
   const std::int64_t at = 1001000 + 40000;
-  p.run_ahead_sync(host, f, at, kPeriod);
+  p.run_sync(host, f, at, kPeriod);
   p.catch_up(host, f, at);
   EXPECT_NEAR(static_cast<double>(host.e), static_cast<double>(at), 1000.0);
 }

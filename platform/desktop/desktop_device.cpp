@@ -730,7 +730,7 @@ class DesktopDevice final : public LiveDevice {
   }
 
   // The desktop never runs ahead of the clock (present_us 0): a tone starts now.
-  void tone(int hz, std::int64_t) override {
+  void tone(int hz, int) override {
     if (hz > 0) s_->open_audio();
     s_->speaker.set(hz);
   }

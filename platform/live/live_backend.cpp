@@ -11,6 +11,7 @@ namespace {
 constexpr std::int64_t kPollPumpUs = 1000;     // KeyPressed takes the device's inputs at most this often
 constexpr std::size_t kKeyBufferBytes = 32;    // a full buffer drops new keys, as the BIOS did
 constexpr std::int64_t kKeyWaitUs = 1000000;   // a key wait looks again at least this often
+constexpr std::int64_t kMaxToneLeadUs = 1000000;  // a tone made ahead of the clock starts at most this late
 
 }  // namespace
 
@@ -141,7 +142,7 @@ void LiveBackend::show_controls(const Frame& f) {
   sound();
 }
 
-void LiveBackend::sound(std::int64_t in_us) {
+void LiveBackend::sound(int in_us) {
   device_.tone(controls_.muted() || controls_.held() ? 0 : program_hz_, in_us);
 }
 
@@ -175,11 +176,7 @@ void LiveBackend::wait(const Frame& f, std::int64_t us) {
 void LiveBackend::sync(const Frame& frame, std::int64_t now_us) {
   program_now_ = now_us;
   if (!start_) {
-    if (traits_.present_us > 0) {
-      pace_.run_ahead_sync(*this, frame, now_us, traits_.present_us);
-    } else {
-      pace_.run_sync(*this, frame, now_us);
-    }
+    pace_.run_sync(*this, frame, now_us, traits_.present_us);
     return;
   }
   // During the start script nothing is paced or presented, but the device
@@ -271,8 +268,10 @@ void LiveBackend::speaker(int hz) {
   }
   program_hz_ = hz;
   device_.program_sound(hz);
-  // Ahead of the clock, the tone starts when the clock gets there.
-  sound(traits_.present_us > 0 ? std::max<std::int64_t>(pace_.left(program_now_, elapsed()), 0) : 0);
+  // Ahead of the clock (by a present or so), the tone starts when the clock
+  // gets there.
+  const std::int64_t ahead = traits_.present_us > 0 ? pace_.left(program_now_, elapsed()) : 0;
+  sound(static_cast<int>(std::clamp<std::int64_t>(ahead, 0, kMaxToneLeadUs)));
 }
 
 void LiveBackend::write_stdout(std::string_view line) { device_.write_line(line); }

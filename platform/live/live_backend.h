@@ -68,7 +68,7 @@ class LiveBackend final : public Backend, private PacingHost {
   void route(const Frame& f, const DeviceInput& in);
   void push_keys(const std::string& codes);
   void show_controls(const Frame& f);
-  void sound(std::int64_t in_us = 0);
+  void sound(int in_us = 0);
   void hold(const Frame& f);
   void go_live(const Frame& f, std::int64_t now);
 

@@ -71,7 +71,7 @@ class LiveDevice {
     bool help_as_text = false;       // the device shows the help panel's lines itself
     std::int64_t start_turn_us = 0;  // a start script gives the system its turn this often
     // Present at most this often (0: at every frame tick), the program
-    // running ahead of the clock between presents (Pacer::run_ahead_sync);
+    // running ahead of the clock between presents (Pacer::run_sync);
     // a key wait or a pause is shown at once.
     std::int64_t present_us = 0;
   };
@@ -106,8 +106,10 @@ class LiveDevice {
   virtual void waiting_for_key(bool on) = 0;
 
   // What the speaker plays from `in_us` on (0: now; later when the program
-  // runs ahead of the clock); 0 Hz is silence.
-  virtual void tone(int hz, std::int64_t in_us) = 0;
+  // runs ahead of the clock); 0 Hz is silence. (An int, not a time's usual
+  // int64: in the web module a virtual call of wait()'s signature counts as
+  // one that may sleep.)
+  virtual void tone(int hz, int in_us) = 0;
   // The program's own Sound and NoSound calls, before mute and pause.
   virtual void program_sound(int hz) { static_cast<void>(hz); }
 

@@ -240,7 +240,7 @@ std::optional<DeviceInput> WebDevice::next_input() {
 
 void WebDevice::waiting_for_key(bool on) { qm_js_set_waiting(on ? 1 : 0); }
 
-void WebDevice::tone(int hz, std::int64_t in_us) { qm_js_tone(hz, static_cast<double>(in_us) / 1000.0); }
+void WebDevice::tone(int hz, int in_us) { qm_js_tone(hz, static_cast<double>(in_us) / 1000.0); }
 
 void WebDevice::program_sound(int hz) { qm_js_sound_log(hz); }
 

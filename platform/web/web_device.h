@@ -24,7 +24,7 @@ class WebDevice final : public LiveDevice {
   void wait(Wait how, std::int64_t us) override;
   std::optional<DeviceInput> next_input() override;
   void waiting_for_key(bool on) override;
-  void tone(int hz, std::int64_t in_us) override;
+  void tone(int hz, int in_us) override;
   void program_sound(int hz) override;
   void share_moment(const KeyJournal& journal, MomentCause cause) override;
   void show_wait_keys(const WaitKeys& keys) override;

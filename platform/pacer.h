@@ -113,21 +113,21 @@ class Pacer {
       ticked(e);
       host.turn(f);
     }
-    const std::int64_t period = std::max(run_ahead_us, kFrameUs) * quarters_ / kNormalSpeed;
-    while (show_at_ <= now) {
-      hold(host, f);
-      e = host.elapsed();
-      const std::int64_t wait = left(show_at_, e);
-      if (worth_sleeping(wait)) {
+    if (show_at_ <= now) {
+      // This step reached the show: the screen is shown as it stands once
+      // the clock gets there.
+      for (;;) {
+        hold(host, f);
+        e = host.elapsed();
+        const std::int64_t wait = left(show_at_, e);
+        if (!worth_sleeping(wait)) break;
         host.wait(f, wait);
-        continue;
       }
       ticked(e);
       host.tick(f);
-      // A frame on (from now, after a stall); the picture cannot change
-      // before the program's next step at now, so no show comes before it.
-      show_at_ = std::max(show_at_ + period, real(e));
-      if (show_at_ < now) show_at_ = now;
+      // A frame on; after a long step (a delay, a stall) nothing changes
+      // before the next one, which starts at now.
+      show_at_ = std::max(show_at_ + std::max(run_ahead_us, kFrameUs) * quarters_ / kNormalSpeed, now);
     }
     if (run_ahead_us == 0) catch_up(host, f, now);
   }

@@ -106,7 +106,7 @@ class Pacer {
   // far off that is). Stands still while paused.
   void run_sync(PacingHost& host, const Frame& f, std::int64_t now, std::int64_t run_ahead_us = 0) {
     hold(host, f);
-    std::int64_t e = host.elapsed();
+    const std::int64_t e = host.elapsed();
     sync(now, e);
     if (now < show_at_ && tick_due(e)) {
       // Long work with nothing yet to show: the system still gets its turn.
@@ -114,16 +114,11 @@ class Pacer {
       host.turn(f);
     }
     if (show_at_ <= now) {
-      // This step reached the show: the screen is shown as it stands once
-      // the clock gets there.
-      for (;;) {
-        hold(host, f);
-        e = host.elapsed();
-        const std::int64_t wait = left(show_at_, e);
-        if (!worth_sleeping(wait)) break;
-        host.wait(f, wait);
-      }
-      ticked(e);
+      // This step reached the show: the screen is shown as it stands, once
+      // the clock gets there when the program runs ahead (else it is never
+      // more than a millisecond ahead).
+      if (run_ahead_us > 0) catch_up(host, f, show_at_);
+      ticked(host.elapsed());
       host.tick(f);
       // A frame on; after a long step (a delay, a stall) nothing changes
       // before the next one, which starts at now.

@@ -66,7 +66,7 @@ class ScriptedDevice final : public LiveDevice {
     tones.push_back(hz);
     timed_tones.push_back({clock_, hz, in_us});
   }
-  void program_sound(int hz) override { program_sounds.push_back(hz); }
+  void program_sound(int hz, int) override { program_sounds.push_back(hz); }
   void share_moment(const KeyJournal& journal, MomentCause cause) override {
     moments.emplace_back(cause, journal.script());
   }

@@ -39,7 +39,7 @@ Module['qmSaid'] = function (context, english) {
   Module['qmControls'] = [];
   Module['qmKeysRead'] = 0;
   Module['qmWaitingForKey'] = false;
-  Module['qmSoundLog'] = [];  // [ms, hz] for every speaker call of the program
+  Module['qmSoundLog'] = [];  // [ms, hz] for every speaker call of the program, at the moment it belongs to
   Module['qmToneLog'] = [];   // [audio time, hz] for every oscillator start, change and stop (0)
 
   // The controls of platform/controls.h, as the back end numbers them.
@@ -478,17 +478,22 @@ Module['qmSaid'] = function (context, english) {
   }
 
   // The audio time at which a change made for inMs from now plays: a fixed
-  // latency after that moment, so that short tones keep their length.
+  // latency after that moment, so that short tones keep their length. The
+  // two clocks are lined up again only in silence (they drift, and a
+  // resumed context's clock starts late), never between a tone's start and
+  // its end, and never so that this change would come before one already
+  // made (the program runs ahead of the clock: changes are made up to a
+  // frame early).
   function audioTime(inMs) {
-    var now = actx.currentTime, ms = performance.now();
+    var now = actx.currentTime, ms = performance.now(), ahead = inMs / 1000;
     var t = anchorAudio + (ms - anchorMs) / 1000;
-    if (!anchored || t < now + 0.002 || t > now + LATENCY_S + 0.15) {
-      anchorAudio = now + LATENCY_S;
+    if (!anchored || !osc && (t < now + 0.002 || t > now + LATENCY_S + 0.15)) {
+      anchorAudio = Math.max(now + LATENCY_S, lastAt - ahead);
       anchorMs = ms;
       anchored = true;
       t = anchorAudio;
     }
-    t += inMs / 1000;
+    t += ahead;
     if (t < lastAt) t = lastAt;
     lastAt = t;
     return t;

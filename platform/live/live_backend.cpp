@@ -267,11 +267,12 @@ void LiveBackend::speaker(int hz) {
     return;
   }
   program_hz_ = hz;
-  device_.program_sound(hz);
   // Ahead of the clock (by a present or so), the tone starts when the clock
   // gets there.
   const std::int64_t ahead = traits_.present_us > 0 ? pace_.left(program_now_, elapsed()) : 0;
-  sound(static_cast<int>(std::clamp<std::int64_t>(ahead, 0, kMaxToneLeadUs)));
+  const int in_us = static_cast<int>(std::clamp<std::int64_t>(ahead, 0, kMaxToneLeadUs));
+  device_.program_sound(hz, in_us);
+  sound(in_us);
 }
 
 void LiveBackend::write_stdout(std::string_view line) { device_.write_line(line); }

@@ -110,8 +110,12 @@ class LiveDevice {
   // int64: in the web module a virtual call of wait()'s signature counts as
   // one that may sleep.)
   virtual void tone(int hz, int in_us) = 0;
-  // The program's own Sound and NoSound calls, before mute and pause.
-  virtual void program_sound(int hz) { static_cast<void>(hz); }
+  // The program's own Sound and NoSound calls, before mute and pause
+  // (in_us: as for tone).
+  virtual void program_sound(int hz, int in_us) {
+    static_cast<void>(hz);
+    static_cast<void>(in_us);
+  }
 
   virtual void share_moment(const KeyJournal& journal, MomentCause cause) = 0;
   // The keys the program's current wait takes, for a device that marks them.

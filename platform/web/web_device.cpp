@@ -93,11 +93,12 @@ EM_ASYNC_JS(void, qm_js_yield, (), {
   });
 });
 
-// The program's Sound and NoSound calls, for tests.
-EM_JS(void, qm_js_sound_log, (int hz), {
+// The program's Sound and NoSound calls, for tests, each at the moment of
+// the page's clock it belongs to (made in_ms ahead of it).
+EM_JS(void, qm_js_sound_log, (int hz, double in_ms), {
   var log = Module["qmSoundLog"];
   if (!log) log = Module["qmSoundLog"] = [];
-  log.push([performance.now(), hz]);
+  log.push([performance.now() + in_ms, hz]);
 });
 
 EM_JS(void, qm_js_tone, (int hz, double in_ms), {
@@ -145,7 +146,7 @@ namespace {
 constexpr int kMaxSleepMs = 250;  // one sleep at most
 constexpr int kOtherKey = 7;      // the page's code for a key that closes the help panel
 constexpr std::int64_t kStartTurnUs = 50000;  // a start script gives the browser its turn this often
-constexpr std::int64_t kPresentUs = 1000000 / 10;  // the animation's presents at most this often
+constexpr std::int64_t kPresentUs = 1000000 / 8;  // the animation's presents at most this often
 
 }  // namespace
 
@@ -155,12 +156,13 @@ LiveDevice::Traits WebDevice::traits() const {
   // size of the canvas.
   t.help_as_text = true;
   t.start_turn_us = kStartTurnUs;
-  // A present costs the browser a frame of its compositor, whatever the
-  // rows (it scales and draws the whole canvas), about as much as a frame of
-  // a bare canvas loop; between presents the program runs ahead of the
-  // clock, so that it wakes once per present. At 10 presents a second a heat
-  // costs about a quarter of that loop's CPU (tests/web/cost.mjs: 0.24, and
-  // 0.32 at 15). A key wait or a pause is shown at once.
+  // A present costs the browser a frame of its compositor whatever the rows
+  // (it scales and draws the whole canvas); between presents the program
+  // runs ahead of the clock, so that it wakes once per present. A heat then
+  // costs, against a bare canvas loop (tests/web/cost.mjs), 0.32 of it at 15
+  // presents a second, 0.19 to 0.26 at 10 and about 0.21 at 8: 8 keeps it
+  // under a quarter on a noisy machine. A key wait or a pause is shown at
+  // once.
   t.present_us = kPresentUs;
   return t;
 }
@@ -242,7 +244,7 @@ void WebDevice::waiting_for_key(bool on) { qm_js_set_waiting(on ? 1 : 0); }
 
 void WebDevice::tone(int hz, int in_us) { qm_js_tone(hz, static_cast<double>(in_us) / 1000.0); }
 
-void WebDevice::program_sound(int hz) { qm_js_sound_log(hz); }
+void WebDevice::program_sound(int hz, int in_us) { qm_js_sound_log(hz, static_cast<double>(in_us) / 1000.0); }
 
 void WebDevice::share_moment(const KeyJournal& journal, MomentCause cause) {
   // F2 is the page's own: it shows the link to the moment kept here.

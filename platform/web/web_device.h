@@ -25,7 +25,7 @@ class WebDevice final : public LiveDevice {
   std::optional<DeviceInput> next_input() override;
   void waiting_for_key(bool on) override;
   void tone(int hz, int in_us) override;
-  void program_sound(int hz) override;
+  void program_sound(int hz, int in_us) override;
   void share_moment(const KeyJournal& journal, MomentCause cause) override;
   void show_wait_keys(const WaitKeys& keys) override;
   void show_controls(const Controls& controls, const std::vector<std::string>& help) override;

@@ -99,13 +99,18 @@ try {
     return { animating, stopped };
   }
 
-  // The program at a heat's start, then the heat.
+  // The program at a heat's start, then the heat. The last key before it
+  // is typed, as a reader would have typed it: the first key press makes
+  // the page's audio context (browsers allow sound only after one), once a
+  // visit, and that is no cost of the animation.
   async function programRound() {
     const context = await browser.newContext({ viewport });
     const page = await context.newPage();
     const firstRequest = server.requests.length;
-    await page.goto(server.url + 'index.html#keys=' + encodeURIComponent('{enter}{enter}B{enter}22'));
+    await page.goto(server.url + 'index.html#keys=' + encodeURIComponent('{enter}{enter}B{enter}2'));
     await waitIdle(page, 0, 60000);
+    await page.keyboard.press('2');
+    await waitIdle(page, 1, 60000);
     // Past the service worker's first downloads, and as long after the page
     // loaded as the stopped bare page is: the browser's own work after a
     // load (its records of the visit, the worker's registration) takes a few

@@ -158,8 +158,8 @@ export function replayFrame(adapter, keys) {
   return replayPng(['--adapter', adapter, '--max-ms', MAX_MS, '--keys', replayScript(keys)]);
 }
 
-// qm-replay's Sound and NoSound calls for the keys, in order: each one's
-// virtual time in ms and its frequency, 0 for NoSound.
+// qm-replay's Sound and NoSound calls for the keys: the frequencies, 0 for
+// NoSound.
 export function replaySounds(adapter, keys) {
   const out = execFileSync(
     REPLAY,
@@ -170,8 +170,8 @@ export function replaySounds(adapter, keys) {
     .split('\n')
     .filter(Boolean)
     .map((line) => {
-      const [ms, op, hz] = line.split(' ');
-      return { ms: Number(ms), hz: op === 'Sound' ? Number(hz) : 0 };
+      const [, op, hz] = line.split(' ');
+      return op === 'Sound' ? Number(hz) : 0;
     });
 }
 

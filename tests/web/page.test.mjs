@@ -74,16 +74,16 @@ describe('whole runs', () => {
     await page.keyboard.press('Q');
     assert.equal(await ended(page), 0);
 
-    const sounds = replaySounds('vga', keysOf(keys)), want = sounds.map((s) => s.hz);
+    const want = replaySounds('vga', keysOf(keys));
     assert.ok(want.filter((hz) => hz === 400).length >= 10, 'the counter run ticks');
-    const { calls, tones, audio } = await page.evaluate(() => ({
-      calls: Module['qmSoundLog'].map((e) => e[1]),
+    const { log, tones, audio } = await page.evaluate(() => ({
+      log: Module['qmSoundLog'],
       tones: Module['qmToneLog'],
       audio: Module['qmAudioState'](),
     }));
     // Every Sound and NoSound call of the program, in order, and the silence
     // at the end of the run.
-    assert.deepEqual(calls, [...want, 0]);
+    assert.deepEqual(log.map((e) => e[1]), [...want, 0]);
     // The oscillator started at 400 Hz and stopped once per tick, at rising
     // audio times (the first key press let the page make sound).
     const ticks = want.filter((hz, i) => hz === 400 && want[i - 1] !== 400).length;
@@ -91,11 +91,11 @@ describe('whole runs', () => {
     assert.equal(tones.filter((t) => t[1] === 400).length, ticks);
     assert.equal(tones.filter((t) => t[1] === 0).length, ticks);
     for (let i = 1; i < tones.length; ++i) assert.ok(tones[i][0] >= tones[i - 1][0]);
-    // Each tick lasts as long in audio time as in the program's, though the
-    // program makes its ticks ahead of the clock between presents.
-    const lengths = (list) => list.flatMap((s, i) => (s.hz === 400 && list[i + 1] ? [list[i + 1].ms - s.ms] : []));
-    const played = lengths(tones.map(([t, hz]) => ({ ms: t * 1000, hz })));
-    const made = lengths(sounds.filter((s, i) => s.hz !== (i ? sounds[i - 1].hz : 0)));
+    // Each tick lasts as long in audio time as the program made it, though
+    // the program makes its ticks ahead of the clock between presents.
+    const lengths = (list) => list.flatMap(([ms, hz], i) => (hz === 400 && list[i + 1] ? [list[i + 1][0] - ms] : []));
+    const played = lengths(tones.map(([t, hz]) => [t * 1000, hz]));
+    const made = lengths(log.filter(([, hz], i) => hz !== (i ? log[i - 1][1] : 0)));
     assert.equal(played.length, made.length);
     played.forEach((ms, i) => assert.ok(Math.abs(ms - made[i]) < 3, `tick ${i}: ${ms} ms played, ${made[i]} ms made`));
     assert.deepEqual(errors, []);

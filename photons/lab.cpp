@@ -442,8 +442,8 @@ class Lab {
                          std::string(DisplayClass() == 1 ? Said("label: photon lab", "/5  WAVE ") : Said("label: photon lab", "/5  WAVELENGTH ")) +
                          std::to_string(st_.wavelength_step + 1) + "/5";
     if (st_.counter_in) {
-      // On the 40-column screen a count of five digits leaves no room for
-      // its share: the count stays, the share goes.
+      // On the 40-column screen a long count leaves no room for its share:
+      // the count stays, the share goes.
       const std::string caught = std::string(Said("label: photon lab", "  CAUGHT ")) + std::to_string(caught_);
       const std::string share = " (" + Percent(caught_, sent_) + ")";
       const int columns = (status_right_ - 4) / TextWidth("M");

@@ -22,11 +22,12 @@ class ScriptedDevice final : public LiveDevice {
  public:
   std::deque<std::vector<DeviceInput>> batches;  // what each wait for input brings
   std::vector<std::pair<MomentCause, std::string>> moments;
-  std::vector<int> tones, program_sounds;
-  struct TimedTone {
-    std::int64_t clock, hz, in_us;
+  struct Tone {
+    std::int64_t clock;  // when the back end set it
+    int hz, in_us;
   };
-  std::vector<TimedTone> timed_tones;
+  std::vector<Tone> tones;
+  std::vector<int> program_sounds;
   int sleeps = 0;  // waits that let time pass
   bool help_open = false;
   bool bold = false;
@@ -62,10 +63,7 @@ class ScriptedDevice final : public LiveDevice {
     return in;
   }
   void waiting_for_key(bool) override {}
-  void tone(int hz, int in_us) override {
-    tones.push_back(hz);
-    timed_tones.push_back({clock_, hz, in_us});
-  }
+  void tone(int hz, int in_us) override { tones.push_back({clock_, hz, in_us}); }
   void program_sound(int hz, int) override { program_sounds.push_back(hz); }
   void share_moment(const KeyJournal& journal, MomentCause cause) override {
     moments.emplace_back(cause, journal.script());
@@ -209,7 +207,7 @@ TEST(LiveBackend, AStartScriptGoesLiveWhereItEndsAndMomentsHoldIt) {
   EXPECT_TRUE(d.tones.empty());
   EXPECT_EQ(read_all(b), "abc");
   ASSERT_FALSE(d.tones.empty());
-  EXPECT_EQ(d.tones.front(), 440);
+  EXPECT_EQ(d.tones.front().hz, 440);
   // Live once, at the script's end; then each live key; then F2 with all
   // of them (the live key's wait depends on the clock, so only its start).
   ASSERT_GE(d.moments.size(), 2u);
@@ -227,7 +225,7 @@ TEST(LiveBackend, MutedOrHeldTheToneIsSilentButTheProgramsSoundIsKept) {
   b.speaker(600);
   b.speaker(-5);
   EXPECT_EQ(d.program_sounds, (std::vector<int>{600, 0}));
-  for (const int hz : d.tones) EXPECT_EQ(hz, 0);
+  for (const ScriptedDevice::Tone& t : d.tones) EXPECT_EQ(t.hz, 0);
 }
 
 // A device that shows at most a few presents a second: between them the
@@ -260,9 +258,9 @@ TEST(LiveBackend, RunningAheadShowsEachPictureAtItsMomentAndTimesItsTones) {
         << "present " << i;
   }
   EXPECT_LE(d.sleeps, 25);  // one per present, not one per picture
-  ASSERT_EQ(d.timed_tones.size(), 2u);  // the controls' silence, then the program's tone
-  EXPECT_EQ(d.timed_tones[1].hz, 440);
-  EXPECT_NEAR(static_cast<double>(d.timed_tones[1].clock + d.timed_tones[1].in_us), 99.0 * kStepUs, 1000.0);
+  ASSERT_EQ(d.tones.size(), 2u);  // the controls' silence, then the program's tone
+  EXPECT_EQ(d.tones[1].hz, 440);
+  EXPECT_NEAR(static_cast<double>(d.tones[1].clock + d.tones[1].in_us), 99.0 * kStepUs, 1000.0);
   // Drawn 30 ms ahead of the clock, then a key wait.
   px[0] = 250;
   b.sync(f, now += 30000);

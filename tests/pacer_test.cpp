@@ -92,7 +92,7 @@ TEST(Pacer, PauseStopsVirtualTimeAndResumesWithoutCatchingUp) {
 class FakeHost final : public PacingHost {
  public:
   std::int64_t e = 0;
-  int ticks = 0, waits = 0, turns = 0;
+  int ticks = 0, waits = 0;
   std::int64_t waited = 0;
   std::function<void()> on_wait;
   std::vector<std::pair<std::int64_t, int>> shown;  // the clock and the frame's first pixel at each tick
@@ -107,7 +107,7 @@ class FakeHost final : public PacingHost {
     ++waits;
     if (on_wait) on_wait();
   }
-  void turn(const Frame&) override { ++turns; }
+  void turn(const Frame&) override {}
 };
 
 TEST(PacingLoop, SleepsTheVirtualLeadAtTheSpeed) {

@@ -39,7 +39,8 @@ Module['qmSaid'] = function (context, english) {
   Module['qmControls'] = [];
   Module['qmKeysRead'] = 0;
   Module['qmWaitingForKey'] = false;
-  Module['qmSoundLog'] = [];  // [ms, hz] for every speaker call of the program, at the moment it belongs to
+  // [ms, hz] for every speaker call of the program, at the moment it belongs to
+  Module['qmSoundLog'] = [];
   Module['qmToneLog'] = [];   // [audio time, hz] for every oscillator start, change and stop (0)
 
   // The controls of platform/controls.h, as the back end numbers them.

@@ -22,7 +22,8 @@
 //   qmKeys: key codes typed, oldest first, until the back end takes them;
 //   qmWake(): set while a wait could end early
 //   qmTone(hz, in_ms): the speaker's tone from in_ms from now on (the
-//   program runs ahead of the clock between presents), qmStdout(line), qmEnded(code, message)
+//   program runs ahead of the clock between presents)
+//   qmStdout(line), qmEnded(code, message)
 //   qmControls: controls pressed (platform/controls.h's Control, 7 for another
 //   key while the help panel is open), oldest first
 //   qmShowControls(paused, speed, muted, help, bold): the controls' state to show;
